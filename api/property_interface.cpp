@@ -1,0 +1,161 @@
+// The host's property and object interface: thin, null-safe wrappers over
+// the object model.  No function here records a message.
+#include <cstdio>
+#include <cstdlib>
+
+#include "api/script.h"
+#include "builtins/builtins.h"
+#include "object/object.h"
+#include "platform/fault.h"
+#include "vm/conversions.h"
+
+namespace {
+
+// The counting half of the host's stores: a String is copied (the host keeps
+// its text), an Object is counted unless it is a declared function.
+void adopt_stored_value(Script *s, Property *p) {
+    if (is(p->value, ValueType::String)) {
+        p->value.payload.text = StrDup(p->value.payload.text);
+        p->flags &= ~NotOwned;
+    } else if (is(p->value, ValueType::Object)) {
+        if (IsDeclaredFunction(p->value.payload.object)) {
+            p->flags |= NotOwned;
+        } else {
+            p->flags &= ~NotOwned;
+            RetainObject(s, p->value.payload.object);
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+TM_API Property *tm_get_property(ScriptObject *object, const char *name) {
+    if (!object || !name) return nullptr;
+    return FindProperty(name, object);
+}
+
+TM_API Property *tm_get_global_property(Script *s, const char *name) {
+    if (!s || !name) return nullptr;
+    return FindProperty(name, &s->global_object);
+}
+
+TM_API Property *tm_add_property(Script *s, ScriptObject *object, const char *name, Value value) {
+    if (!s || !object || !name) return nullptr;
+    Property *result = nullptr;
+    run_guarded([&] {
+        if (Property *own = FindOwnProperty(name, object)) {
+            if (CanPut(name, object)) own->value = value;
+            result = own;
+            return;
+        }
+        result = PrependProperty(s, name, value, 0, object);
+    });
+    return result;
+}
+
+TM_API Property *tm_add_global_property(Script *s, const char *name, Value value) {
+    if (!s) return nullptr;
+    return tm_add_property(s, &s->global_object, name, value);
+}
+
+TM_API void tm_set_property_data(Script *s, Property *p, Value value) {
+    if (!s || !p || (p->flags & (ReadOnly | Internal))) return;
+    run_guarded([&] {
+        Value old = p->value;
+        bool old_owned = !(p->flags & NotOwned);
+        p->value = value;
+        adopt_stored_value(s, p);
+        if (old_owned) ReleaseValue(s, old);
+    });
+}
+
+TM_API Value tm_get_property_data(Property *p) { return p ? p->value : null_value(); }
+
+TM_API Property *tm_set_property_flag(Property *p, int flags) {
+    if (p) p->flags |= static_cast<uint32_t>(flags);
+    return p;
+}
+
+TM_API int tm_get_property_flags(Property *p) { return p ? static_cast<int>(p->flags) : 0; }
+
+TM_API int tm_delete_property(Script *s, ScriptObject *object, const char *name) {
+    if (!s || !object || !name) return 0;
+    int result = 0;
+    run_guarded([&] { result = DeleteProperty(s, name, object); });
+    return result;
+}
+
+TM_API int tm_delete_global_property(Script *s, const char *name) {
+    if (!s) return 0;
+    return tm_delete_property(s, &s->global_object, name);
+}
+
+TM_API ScriptObject *tm_construct_object(Script *s) {
+    if (!s) return nullptr;
+    Value result = null_value();
+    run_guarded([&] { ObjectConstruct(&result, s, null_value(), nullptr, 0); });
+    return is(result, ValueType::Object) ? result.payload.object : nullptr;
+}
+
+TM_API ScriptObject *tm_construct_array(Script *s) {
+    if (!s) return nullptr;
+    Value result = null_value();
+    run_guarded([&] { ArrayConstruct(&result, s, null_value(), nullptr, 0); });
+    return is(result, ValueType::Object) ? result.payload.object : nullptr;
+}
+
+TM_API void tm_set_array_elem(Script *s, ScriptObject *array, Value value, int index) {
+    if (!s || !array || index < 0 || class_of(array) != ObjectClass::Array) return;
+    run_guarded([&] {
+        char name[16];
+        std::snprintf(name, sizeof name, "%d", index);
+        Property *p = FindOwnProperty(name, array);
+        if (p) {
+            // An own element: release the old value and store the new one.
+            Value old = p->value;
+            bool old_owned = !(p->flags & NotOwned);
+            p->value = value;
+            adopt_stored_value(s, p);
+            if (old_owned) ReleaseValue(s, old);
+        } else {
+            // A missing or inherited element becomes an own one.
+            p = PrependProperty(s, StrDup(name), value, 0, array);
+            adopt_stored_value(s, p);
+        }
+        Property *length = FindProperty("length", array);
+        double current = length ? IntegerOf(s, length->value) : 0;
+        double wanted = static_cast<double>(index) + 1.0;
+        if (current < wanted) {
+            if (length && length->owner == array) length->value = number_value(wanted);
+            else PrependProperty(s, "length", number_value(wanted), DontEnum | DontDelete, array);
+        }
+    });
+}
+
+TM_API ScriptObject *tm_alloc_object(Script *s) {
+    if (!s) return nullptr;
+    ScriptObject *o = nullptr;
+    run_guarded([&] { o = AllocObject(s); });
+    return o;
+}
+
+TM_API Property *tm_alloc_property(Script *s) {
+    if (!s) return nullptr;
+    Property *p = nullptr;
+    run_guarded([&] { p = AllocProperty(s); });
+    return p;
+}
+
+TM_API void tm_free_object(Script *s, ScriptObject *object) {
+    if (!s || !object) return;
+    run_guarded([&] { ReleaseObject(s, object); });
+}
+
+TM_API void tm_free_property(Script *s, Property *p) {
+    if (!s || !p) return;
+    run_guarded([&] { ReleaseProperty(s, p); });
+}
+
+}  // extern "C"

@@ -1,0 +1,254 @@
+// The Script record's life: setup, compilation, running, teardown, and the
+// exported functions that drive it.
+#include "api/script.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include <sys/stat.h>
+
+#include "builtins/builtins.h"
+#include "compiler/compiler.h"
+#include "object/object.h"
+#include "platform/fault.h"
+#include "vm/vm.h"
+
+namespace {
+
+template <class T>
+T *alloc_zeroed(size_t count) {
+    T *p = static_cast<T *>(std::calloc(count, sizeof(T)));
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+
+template <class T>
+void pool_init(RecordPool<T> &pool, int capacity) {
+    pool.items = alloc_zeroed<T *>(capacity);
+    pool.count = 0;
+    pool.capacity = capacity;
+}
+
+Script *new_script() {
+    Script *s = static_cast<Script *>(std::calloc(1, sizeof(Script)));
+    if (!s) return nullptr;
+    if (!run_guarded([&] { script_setup(s); })) {
+        script_destroy(s);
+        return nullptr;
+    }
+    return s;
+}
+
+// Compiles the Script's input and closes the top-level code with END.
+void compile(Script *s) {
+    int frame_depth = s->frame_top;
+    ScopeNode *scope = s->scope_chain;
+    if (!run_guarded([&] { parse(s); })) {
+        run_guarded([&] { compiler_unwind(s, frame_depth, scope, 0, 0); });
+        script_error(s, "Exception Raised while parsing");
+    }
+    run_guarded([&] { emit_word(1, s); });
+    if (s->error_count > 0) s->error_flag = 1;
+}
+
+}  // namespace
+
+void script_setup(Script *s) {
+    s->code_capacity = 500;
+    s->code = alloc_zeroed<int32_t>(s->code_capacity);
+    s->top_code = s->code;
+    s->code_length = 0;
+    s->global_object.prototype = nullptr;
+    s->global_object.properties = nullptr;
+    set_class(&s->global_object, ObjectClass::Object);
+
+    s->name_pool_capacity = 30;
+    s->name_pool = alloc_zeroed<char *>(s->name_pool_capacity);
+    s->name_pool_last = -1;
+    s->string_pool_capacity = 30;
+    s->string_pool = alloc_zeroed<char *>(s->string_pool_capacity);
+    s->string_pool[0] = StrDup("undefined");
+    s->string_pool_last = 0;
+    s->number_pool_capacity = 30;
+    s->number_pool = alloc_zeroed<double>(s->number_pool_capacity);
+    s->number_pool_last = -1;
+
+    s->input_file = stdin;
+    s->source_text = nullptr;
+    s->source_pos = 0;
+    s->line = 1;
+
+    pool_init(s->free_objects, ObjectPoolInitial);
+    pool_init(s->free_properties, PropertyPoolInitial);
+    pool_init(s->free_scope_nodes, ScopePoolInitial);
+
+    s->value_stack_capacity = 30;
+    s->value_stack = alloc_zeroed<Value>(s->value_stack_capacity);
+    s->value_stack_top = 0;
+    s->frame_capacity = 10;
+    s->frames = alloc_zeroed<CodeFrame>(s->frame_capacity);
+    s->frame_top = -1;
+
+    s->resume_pc = 0;
+    s->threshold = -1;
+    s->instruction_counter = 0;
+
+    s->scope_chain = AllocScopeNode(s);
+    s->scope_chain->object = &s->global_object;
+    s->scope_chain->next = nullptr;
+
+    BuildGlobalEnvironment(s);
+}
+
+void script_destroy(Script *s) {
+    if (!s) return;
+    std::free(s->top_code);
+    s->top_code = s->code = nullptr;
+    // Scopes a stopped run left behind, then the global object.
+    while (s->scope_chain) {
+        ScopeNode *node = s->scope_chain;
+        s->scope_chain = node->next;
+        if (node->object && node->object != &s->global_object) ReleaseObject(s, node->object);
+        ReleaseScopeNode(s, node);
+    }
+    for (int i = 0; i < s->value_stack_top; i++)
+        if (is(s->value_stack[i], ValueType::String)) std::free(s->value_stack[i].payload.text);
+    if (s->free_objects.items) ClearObject(s, &s->global_object);
+    for (int i = 0; i <= s->name_pool_last; i++) std::free(s->name_pool[i]);
+    for (int i = 0; i < s->message_count; i++) std::free(s->messages[i]);
+    std::free(s->name_pool);
+    if (s->string_pool)
+        for (int i = 0; i <= s->string_pool_last; i++) std::free(s->string_pool[i]);
+    std::free(s->string_pool);
+    std::free(s->number_pool);
+    std::free(s->value_stack);
+    std::free(s->frames);
+    FreePools(s);
+    std::free(s);
+}
+
+int emit_word(int32_t word, Script *s) {
+    if (s->code_length >= s->code_capacity) {
+        int capacity = s->code_capacity * 2;
+        int32_t *code = static_cast<int32_t *>(std::realloc(s->code, sizeof(int32_t) * capacity));
+        if (!code) throw std::bad_alloc();
+        if (s->top_code == s->code) s->top_code = code;
+        s->code = code;
+        s->code_capacity = capacity;
+    }
+    s->code[s->code_length] = word;
+    return s->code_length++;
+}
+
+extern "C" {
+
+TM_API Script *tm_script_from_file(const char *path) {
+    if (!path) return nullptr;
+    // The file is opened for update: a file marked read-only (no write bit
+    // at all) is refused even for a user who could override the bits.
+    struct stat info;
+    if (stat(path, &info) == 0 && !(info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH))) return nullptr;
+    FILE *file = std::fopen(path, "r+");
+    if (!file) return nullptr;
+    Script *s = new_script();
+    if (!s) {
+        std::fclose(file);
+        return nullptr;
+    }
+    s->input_file = file;
+    compile(s);
+    std::fclose(file);
+    s->input_file = stdin;
+    return s;
+}
+
+TM_API Script *tm_script_from_source(const char *text) {
+    if (!text) return nullptr;
+    Script *s = new_script();
+    if (!s) return nullptr;
+    s->source_text = text;
+    s->source_length = static_cast<int>(std::strlen(text));
+    s->source_pos = 0;
+    compile(s);
+    s->source_text = nullptr;
+    s->source_pos = 0;
+    return s;
+}
+
+TM_API Value tm_script_exec(Script *s) {
+    Value result = null_value();
+    if (!s) return result;
+    if (!run_guarded([&] { vm_run(&result, s, nullptr, nullptr, nullptr, 0); })) {
+        run_guarded([&] { script_error(s, "Exception Raised while trying to execute script"); });
+        return null_value();
+    }
+    return result;
+}
+
+TM_API void tm_call_by_name(Script *s, const char *name, Value *args, int argc, Value *result) {
+    if (!result) return;
+    *result = null_value();
+    if (!s || !name) return;
+    if (argc < 0 || !args) argc = 0;
+    // Object arguments stay the host's: hold one count for the call only.
+    for (int i = 0; i < argc; i++)
+        if (is(args[i], ValueType::Object)) run_guarded([&] { RetainObject(s, args[i].payload.object); });
+    if (!run_guarded([&] { vm_run(result, s, name, nullptr, argc ? args : nullptr, argc); })) *result = null_value();
+    for (int i = 0; i < argc; i++) {
+        if (!is(args[i], ValueType::Object)) continue;
+        ScriptObject *o = args[i].payload.object;
+        double count = RefCountOf(o);
+        // Drop the call's count without clearing at zero: the host still holds it.
+        if (count > 1) run_guarded([&] { ReleaseObject(s, o); });
+        else if (count == 1) FindInternalProperty("#RefCount", o)->value.payload.number = 0;
+    }
+}
+
+TM_API Value tm_eval(Script *s, const char *text) {
+    Value result = null_value();
+    if (!s || !text) return result;
+    Property *eval = FindProperty("eval", &s->global_object);
+    if (!eval || !is(eval->value, ValueType::NativeFunction) || native_of(eval->value) != &GlobalEval) return result;
+    run_guarded([&] {
+        Value arg = string_value(StrDup(text));
+        GlobalEval(&result, s, null_value(), &arg, 1);
+    });
+    return result;
+}
+
+TM_API const char *tm_get_msg(Script *s, int index) {
+    if (!s || index < 0 || index >= s->message_count) return "";
+    return s->messages[index];
+}
+
+TM_API int tm_get_msgcount(Script *s) { return s ? s->message_count : 0; }
+
+TM_API int tm_get_errcount(Script *s) { return s ? s->error_count : 0; }
+
+TM_API Script *tm_set_output_handler(Script *s, OutputHandler handler) {
+    if (s) s->output_handler = handler;
+    return s;
+}
+
+TM_API Script *tm_set_input_handler(Script *s, InputHandler handler) {
+    if (s) s->input_handler = handler;
+    return s;
+}
+
+TM_API void tm_set_threshold(Script *s, int budget) {
+    if (s && budget > 0) s->threshold = budget;
+}
+
+TM_API void tm_script_free(Script *s) { run_guarded([&] { script_destroy(s); }); }
+
+TM_API void tm_free(void *pointer) { std::free(pointer); }
+
+TM_API void tm_write_str(const char *text, Value *value) {
+    if (!value) return;
+    char *copy = nullptr;
+    if (!run_guarded([&] { copy = StrDup(text ? text : ""); })) return;
+    value->type = TM_STRING;
+    value->payload.text = copy;
+}
+
+}  // extern "C"

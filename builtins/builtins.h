@@ -1,0 +1,35 @@
+// The built-in library: the global environment and the natives other
+// subsystems call directly.  Every native has the NativeFunction form:
+// (result, script, this, args, argc) -> result; it owns the texts of its
+// String arguments.
+#pragma once
+
+#include "api/script.h"
+
+// Fills the global object of a freshly set-up Script (seeds rand, adds the
+// global functions, constants, Math, Info and every constructor and prototype).
+void BuildGlobalEnvironment(Script *script);
+
+// The prototype objects, looked up by their global names ("ObjectPrototype",
+// "FunctionPrototype", "ArrayPrototype", ...); null when the global is gone
+// or no longer holds an object.
+ScriptObject *GetPrototypeByName(Script *script, const char *global_name);
+ScriptObject *GetObjectPrototype(Script *script);
+ScriptObject *GetFunctionPrototype(Script *script);
+
+// A function object for compiled code: "length", "#func" (the Code value,
+// taken over) and a fresh "prototype" object.
+ScriptObject *MakeFunctionObject(Script *script, int parameter_count, Value code);
+
+// Constructors called directly by the engine and the host interface.
+Value *ObjectConstruct(Value *result, Script *script, Value this_value, Value *args, int argc);
+Value *ObjectCall(Value *result, Script *script, Value this_value, Value *args, int argc);
+Value *ArrayConstruct(Value *result, Script *script, Value this_value, Value *args, int argc);
+Value *BooleanConstruct(Value *result, Script *script, Value this_value, Value *args, int argc);
+Value *NumberConstruct(Value *result, Script *script, Value this_value, Value *args, int argc);
+Value *StringConstruct(Value *result, Script *script, Value this_value, Value *args, int argc);
+Value *RegExpConstruct(Value *result, Script *script, Value this_value, Value *args, int argc);
+
+// Compilation at run time: the global "eval" and the Function constructor.
+Value *GlobalEval(Value *result, Script *script, Value this_value, Value *args, int argc);
+Value *FunctionConstruct(Value *result, Script *script, Value this_value, Value *args, int argc);

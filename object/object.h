@@ -1,0 +1,82 @@
+// The object model: properties, objects, lookups, reference counts and the
+// recycling pools.
+//
+// Ownership: every reference that keeps an object alive holds exactly one
+// count in the object's own "#RefCount".  Own properties hold one (except
+// NotOwned back-links and declared functions), prototype links hold one,
+// scope-chain entries and the engine's holders hold one.  RetainObject and
+// ReleaseObject are the only ways to change a count.
+#pragma once
+
+#include <cstddef>
+
+#include "object/value.h"
+
+struct Script;
+struct ScopeNode;
+
+// A heap copy of `text` (never null for non-null text).
+char *StrDup(Script *script, const char *text);
+char *StrDup(const char *text);
+
+ScriptObject *AllocObject(Script *script);
+// Drops one count; at zero (or with no count at all) clears the object and
+// recycles it.  Releasing a long chain never recurses on the native stack.
+// The Script's own global object is never cleared or recycled.
+void ReleaseObject(Script *script, ScriptObject *object);
+// Adds one count to the object's own "#RefCount" (creating it as 1).
+void RetainObject(Script *script, ScriptObject *object);
+// The object's own count, or -1 when it has none.
+double RefCountOf(const ScriptObject *object);
+// Releases every property (in list order) and resets the object to class None.
+void ClearObject(Script *script, ScriptObject *object);
+
+Property *AllocProperty(Script *script);
+// Releases the value (unless NotOwned) and the name (when owned), then recycles.
+void ReleaseProperty(Script *script, Property *property);
+
+// True when a Function-class object has no "#exec": a declared function, which
+// is stored NotOwned and never counted.
+bool IsDeclaredFunction(const ScriptObject *object);
+
+Property *FindProperty(const char *name, ScriptObject *object);
+Property *FindOwnProperty(const char *name, ScriptObject *object);
+Property *FindVisibleProperty(const char *name, ScriptObject *object);
+Property *FindInternalProperty(const char *name, ScriptObject *object);
+int HasVisibleProperty(const char *name, ScriptObject *object);
+Value GetValueByName(const char *name, ScriptObject *object);
+int CanPut(const char *name, ScriptObject *object);
+Property *DefineProperty(Script *script, const char *name, Value value, ScriptObject *object);
+Property *SetOwnProperty(Script *script, const char *name, Value value, ScriptObject *object);
+int DeleteProperty(Script *script, const char *name, ScriptObject *object);
+// Prepends a fresh property without looking for an existing one.
+Property *PrependProperty(Script *script, const char *name, Value value, uint32_t flags, ScriptObject *object);
+
+// Releases what a Value owns when it is dropped without a NotOwned flag:
+// frees a String's text, releases an Object.
+void ReleaseValue(Script *script, const Value &value);
+
+// The store rule: writes `value` into `property`, counting the new value
+// first and releasing the old one afterwards (so storing a value into the
+// property that already holds it is safe).  A String is copied; an Object is
+// counted unless it is a declared function, which is stored NotOwned.  The
+// caller's Value is not consumed.
+void StoreValue(Script *script, Property *property, const Value &value);
+
+// Sets the prototype link: the link holds one count of its target.
+void SetPrototype(Script *script, ScriptObject *object, ScriptObject *prototype);
+
+// Scope-chain links, recycled through the Script's pool.
+ScopeNode *AllocScopeNode(Script *script);
+void ReleaseScopeNode(Script *script, ScopeNode *node);
+
+// Frees everything pooled (called when the Script is freed).
+void FreePools(Script *script);
+
+// Pool limits.
+constexpr int ObjectPoolInitial = 20, ObjectPoolGrowth = 20, ObjectPoolLimit = 5000;
+constexpr int PropertyPoolInitial = 50, PropertyPoolGrowth = 20, PropertyPoolLimit = 5020;
+constexpr int ScopePoolInitial = 20, ScopePoolGrowth = 200, ScopePoolLimit = 5000;
+
+// The shared empty name of a fresh property.
+extern const char EmptyName[];

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Runs one golden script test: NAME.js through the tamsel command, compared
+# with NAME.expected (standard output, then the messages, then "exit N").
+# NAME.args, when present, holds extra command-line flags; each line of it is
+# one run whose output must be the same expected text.
+set -u
+cli=$1
+script=$2
+base=${script%.js}
+expected=$base.expected
+runs=("")
+if [ -f "$base.args" ]; then
+  mapfile -t runs < "$base.args"
+fi
+status=0
+for flags in "${runs[@]}"; do
+  # shellcheck disable=SC2086
+  actual=$("$cli" $flags "$script" < /dev/null 2>&1; echo "exit $?")
+  if ! diff -u "$expected" <(printf '%s\n' "$actual") > /tmp/tamsel-diff.$$; then
+    echo "FAIL: $script with flags '$flags'"
+    cat /tmp/tamsel-diff.$$
+    status=1
+  fi
+  rm -f /tmp/tamsel-diff.$$
+done
+exit $status

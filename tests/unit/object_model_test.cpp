@@ -1,0 +1,176 @@
+// The object model: list order, lookups and their filters, reference counts,
+// the store rule and the recycling pools.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "api/script.h"
+#include "object/object.h"
+#include "tamsel.h"
+
+namespace {
+
+class ObjectModel : public ::testing::Test {
+protected:
+    void SetUp() override { script = tm_script_from_source(""); }
+    void TearDown() override { tm_script_free(script); }
+
+    ScriptObject *counted_object() {
+        ScriptObject *o = AllocObject(script);
+        set_class(o, ObjectClass::Object);
+        PrependProperty(script, "#RefCount", number_value(0), HiddenCountFlags, o);
+        return o;
+    }
+
+    Script *script = nullptr;
+};
+
+TEST_F(ObjectModel, NewPropertiesGoToTheHeadOfTheList) {
+    ScriptObject *o = AllocObject(script);
+    for (const char *name : {"a", "b", "c"}) DefineProperty(script, name, number_value(1), o);
+    std::string order;
+    for (Property *p = o->properties; p; p = p->next) order += p->name;
+    EXPECT_EQ(order, "cba");
+    ReleaseObject(script, o);
+}
+
+TEST_F(ObjectModel, LookupFilters) {
+    ScriptObject *proto = AllocObject(script);
+    ScriptObject *o = AllocObject(script);
+    SetPrototype(script, o, proto);
+    PrependProperty(script, "hidden", number_value(1), Internal, o);
+    PrependProperty(script, "#x", number_value(2), 0, o);
+    PrependProperty(script, "inherited", number_value(3), Internal, proto);
+
+    EXPECT_EQ(FindVisibleProperty("#x", o), nullptr) << "names starting with # are never visible";
+    EXPECT_EQ(FindVisibleProperty("hidden", o), nullptr) << "own internal properties are hidden";
+    EXPECT_NE(FindVisibleProperty("inherited", o), nullptr) << "prototype levels are searched unfiltered";
+    EXPECT_EQ(HasVisibleProperty("inherited", o), 0);
+    EXPECT_NE(FindInternalProperty("hidden", o), nullptr);
+    EXPECT_EQ(FindInternalProperty("#x", o), nullptr);
+    EXPECT_EQ(GetValueByName("missing", o).type, TM_NULL);
+    ReleaseObject(script, o);
+    ReleaseObject(script, proto);
+}
+
+TEST_F(ObjectModel, ReadOnlyInPrototype) {
+    ScriptObject *proto = AllocObject(script);
+    ScriptObject *o = AllocObject(script);
+    SetPrototype(script, o, proto);
+    PrependProperty(script, "k", number_value(1), ReadOnly, proto);
+    EXPECT_EQ(CanPut("k", o), 0);
+    EXPECT_EQ(DefineProperty(script, "k", number_value(2), o), nullptr);
+    EXPECT_EQ(FindOwnProperty("k", o), nullptr);
+    Property *own = SetOwnProperty(script, "k", number_value(2), o);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->owner, o);
+    EXPECT_EQ(own->value.payload.number, 2);
+    ReleaseObject(script, o);
+    ReleaseObject(script, proto);
+}
+
+TEST_F(ObjectModel, DeleteRules) {
+    ScriptObject *o = AllocObject(script);
+    PrependProperty(script, "fixed", number_value(1), DontDelete, o);
+    PrependProperty(script, "loose", number_value(1), 0, o);
+    EXPECT_EQ(DeleteProperty(script, "absent", o), 1);
+    EXPECT_EQ(DeleteProperty(script, "fixed", o), 0);
+    EXPECT_NE(FindOwnProperty("fixed", o), nullptr);
+    EXPECT_EQ(DeleteProperty(script, "loose", o), 1);
+    EXPECT_EQ(FindOwnProperty("loose", o), nullptr);
+    ReleaseObject(script, o);
+}
+
+TEST_F(ObjectModel, StoringCountsAndReleasingReclaims) {
+    ScriptObject *holder = counted_object();
+    ScriptObject *target = counted_object();
+    RetainObject(script, holder);
+    Property *a = SetOwnProperty(script, "a", null_value(), holder);
+    Property *b = SetOwnProperty(script, "b", null_value(), holder);
+    StoreValue(script, a, object_value(target));
+    StoreValue(script, b, object_value(target));
+    EXPECT_EQ(RefCountOf(target), 2);
+    StoreValue(script, a, a->value);  // storing a value over itself keeps it alive
+    EXPECT_EQ(RefCountOf(target), 2);
+    DeleteProperty(script, "a", holder);
+    EXPECT_EQ(RefCountOf(target), 1);
+    int pooled = script->free_objects.count;
+    DeleteProperty(script, "b", holder);
+    EXPECT_EQ(script->free_objects.count, pooled + 1) << "the last reference reclaims the object";
+    ReleaseObject(script, holder);
+}
+
+TEST_F(ObjectModel, CountsLiveOnTheObjectItselfNotItsPrototype) {
+    ScriptObject *proto = counted_object();
+    RetainObject(script, proto);
+    ScriptObject *o = AllocObject(script);
+    SetPrototype(script, o, proto);
+    EXPECT_EQ(RefCountOf(proto), 2);
+    RetainObject(script, o);
+    EXPECT_EQ(RefCountOf(proto), 2) << "retaining o must not bump its prototype";
+    EXPECT_EQ(RefCountOf(o), 1);
+    ReleaseObject(script, o);
+    EXPECT_EQ(RefCountOf(proto), 1) << "clearing o releases its prototype link";
+    ReleaseObject(script, proto);
+}
+
+TEST_F(ObjectModel, ObjectWithoutCountIsReclaimedByItsFirstRelease) {
+    ScriptObject *o = AllocObject(script);
+    int pooled = script->free_objects.count;
+    ReleaseObject(script, o);
+    EXPECT_EQ(script->free_objects.count, pooled + 1);
+    ReleaseObject(script, o);  // a stray second release is ignored
+    EXPECT_EQ(script->free_objects.count, pooled + 1);
+}
+
+TEST_F(ObjectModel, DeclaredFunctionsAreStoredNotOwned) {
+    ScriptObject *f = AllocObject(script);
+    set_class(f, ObjectClass::Function);
+    ScriptObject *o = counted_object();
+    Property *p = SetOwnProperty(script, "f", null_value(), o);
+    StoreValue(script, p, object_value(f));
+    EXPECT_TRUE(p->flags & NotOwned);
+    EXPECT_EQ(RefCountOf(f), -1);
+    DeleteProperty(script, "f", o);
+    EXPECT_EQ(f->klass, TM_CLASS_FUNCTION) << "deleting a NotOwned link leaves the function alone";
+    ReleaseObject(script, o);
+    ReleaseObject(script, f);
+}
+
+TEST_F(ObjectModel, DigitNamesAreFreedWithTheirProperty) {
+    ScriptObject *o = AllocObject(script);
+    PrependProperty(script, StrDup("12"), number_value(1), 0, o);
+    PrependProperty(script, StrDup("owned"), number_value(1), NameOwned, o);
+    ReleaseObject(script, o);  // LeakSanitizer reports the names if they are not freed
+}
+
+TEST_F(ObjectModel, ReleasingALongChainDoesNotRecurse) {
+    ScriptObject *head = nullptr;
+    for (int i = 0; i < 300000; i++) {
+        ScriptObject *node = counted_object();
+        Property *next = SetOwnProperty(script, "next", null_value(), node);
+        if (head) {
+            StoreValue(script, next, object_value(head));
+            ReleaseObject(script, head);  // drop the loop's own reference
+        }
+        RetainObject(script, node);
+        head = node;
+    }
+    ReleaseObject(script, head);
+    SUCCEED();
+}
+
+TEST_F(ObjectModel, GlobalObjectIsNeverRecycled) {
+    int pooled = script->free_objects.count;
+    ReleaseObject(script, &script->global_object);
+    EXPECT_EQ(script->free_objects.count, pooled);
+}
+
+TEST_F(ObjectModel, ObjectPoolIsCappedAt5000) {
+    std::vector<ScriptObject *> objects;
+    for (int i = 0; i < 5100; i++) objects.push_back(AllocObject(script));
+    for (ScriptObject *o : objects) ReleaseObject(script, o);
+    EXPECT_EQ(script->free_objects.count, ObjectPoolLimit);
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+// The language's type conversions, comparisons and numeric helpers.  Every
+// other subsystem converts through these; none keeps a copy of its own.
+//
+// Ownership: ToString of a String returns the same text (no copy); every
+// other ToString result is a fresh heap text.  Use ConvertedText when the
+// text is only read, so nothing is ever freed twice.
+#pragma once
+
+#include <cstdint>
+
+#include "api/script.h"
+
+// Hints for ToPrimitive / DefaultValue.
+constexpr int HintNumber = 1;
+constexpr int HintString = 2;
+
+Value ToPrimitive(Script *script, Value value, int hint);
+Value DefaultValue(Script *script, int hint, ScriptObject *object);
+Value ToBoolean(Value value);
+Value ToNumber(Script *script, Value value);
+Value ToInteger(Script *script, Value value);
+Value ToInt32(Script *script, Value value);
+Value ToUint32(Script *script, Value value);
+Value ToUint16(Script *script, Value value);
+Value ToString(Script *script, Value value);
+// Wraps a Boolean, Number or String in a new object; Undefined and Null raise
+// "Type Error" and come back unchanged; anything else comes back unchanged.
+Value *ToObject(Value *result, Script *script, Value this_value, Value value);
+
+// The x < y test: 1 true, 0 false, -1 undefined (a NaN was involved).
+double relational_compare(Script *script, Value x, Value y);
+int abstract_equals(Script *script, Value x, Value y);
+int strict_equals(Value x, Value y);
+
+// Truncates toward zero to 64 bits and keeps the low 32; NaN, infinities and
+// magnitudes of 2^63 or more give 0.
+int32_t IntFromNumber(double n);
+
+// Shorthands: the double of ToNumber / ToInteger.
+double NumberOf(Script *script, Value value);
+double IntegerOf(Script *script, Value value);
+// ToBoolean as a C++ bool.
+bool TruthOf(Value value);
+
+// Number <-> text, independent of the C locale.  NumberToText formats as
+// "%.10g" (with "NaN", "Infinity", "-Infinity", "0" for -0) into a heap text.
+char *NumberToText(double n);
+// Parses the longest decimal prefix (leading white space, sign, digits,
+// fraction, exponent).  *consumed gets the number of characters used (0 when
+// nothing parsed).
+double ParseDecimalPrefix(const char *text, int *consumed);
+
+double MakeNaN();
+double MakePositiveInfinity();
+double MakeNegativeInfinity();
+double MakeZero();
+bool IsNaN(double d);
+bool IsInfinite(double d);
+bool IsPositiveInfinity(double d);
+bool IsNegativeInfinity(double d);
+bool IsPositiveZero(double d);
+bool IsNegativeZero(double d);
+
+// The text of a Value for reading: borrows a String's own text, owns any
+// converted text, and frees only what it owns.
+class ConvertedText {
+public:
+    ConvertedText(Script *script, const Value &value);
+    ~ConvertedText();
+    ConvertedText(const ConvertedText &) = delete;
+    ConvertedText &operator=(const ConvertedText &) = delete;
+    const char *c_str() const { return text_; }
+    // A heap text the caller owns (a copy when the text was borrowed).
+    char *release();
+
+private:
+    char *text_;
+    bool owned_;
+};

@@ -1,0 +1,106 @@
+// The instruction set: an opcode word followed by 0, 1 or 2 operand words.
+#pragma once
+
+#include <cstdint>
+
+struct Script;
+
+enum Opcode : int32_t {
+    END = 1,
+    DEREF = 20,
+    ADD = 21,
+    SUB = 22,
+    MUL = 23,
+    DIV = 24,
+    NEG = 25,
+    CASE_TEST = 26,
+    PUSH_NAME = 29,
+    PUSH_NUMBER = 30,
+    EXIT = 32,
+    READ = 33,
+    DEFINE_VAR = 34,
+    DECLARE_VAR = 35,
+    COMMA = 36,
+    PRINT = 37,
+    SWITCH_END = 38,
+    PLACEHOLDER = 39,
+    JUMP_IF_TRUE = 40,
+    GT = 41,
+    LT = 42,
+    EQ = 43,
+    GE = 44,
+    LE = 45,
+    NE = 46,
+    AND = 47,
+    OR = 48,
+    NOT = 49,
+    JUMP = 50,
+    JUMP_IF_FALSE = 51,
+    ASSIGN = 54,
+    RETURN_VALUE = 55,
+    RETURN = 56,
+    PUSH_SCOPE = 57,
+    POP_SCOPE = 58,
+    POP = 59,
+    GET_MEMBER = 60,
+    CALL = 61,
+    NEW = 62,
+    PUSH_BOOLEAN = 63,
+    PUSH_STRING = 64,
+    GET_ELEMENT = 65,
+    BIND_PARAM = 67,
+    LOOP_END = 68,
+    CONTINUE_POINT = 69,
+    BREAK = 70,
+    CONTINUE = 71,
+    PRE_INC = 72,
+    PRE_DEC = 73,
+    POST_INC = 74,
+    POST_DEC = 75,
+    MOD = 76,
+    IN = 77,
+    INSTANCEOF = 78,
+    STRICT_EQ = 79,
+    STRICT_NE = 80,
+    BIT_XOR = 81,
+    BIT_AND = 82,
+    BIT_OR = 83,
+    DELETE = 84,
+    VOID = 85,
+    TYPEOF = 86,
+    BIT_NOT = 87,
+    SHL = 88,
+    SHR = 89,
+    USHR = 90,
+    // Start markers of loops and switches, from the unassigned range: the
+    // break and continue scans count nesting by them.  No effect when run.
+    LOOP_START = 91,
+    SWITCH_START = 92,
+    ADD_ASSIGN = 102,
+    MUL_ASSIGN = 103,
+    DIV_ASSIGN = 104,
+    MOD_ASSIGN = 105,
+    SUB_ASSIGN = 106,
+    SHL_ASSIGN = 107,
+    SHR_ASSIGN = 108,
+    USHR_ASSIGN = 109,
+    AND_ASSIGN = 110,
+    XOR_ASSIGN = 111,
+    OR_ASSIGN = 112,
+    WITH_BEGIN = 113,
+    WITH_END = 114,
+    FOR_IN_NEXT = 115,
+    ARRAY_LITERAL = 116,
+    OBJECT_LITERAL = 117,
+    PUSH_NULL = 118,
+    CONDITIONAL = 119,
+};
+
+constexpr int32_t HighestOpcode = 119;
+
+// Operand words of an opcode: 0, 1 or 2; -1 for an invalid opcode.
+int operand_count(int32_t opcode);
+
+// Reads the opcode at *pc, advances *pc past the whole instruction and
+// returns the opcode.  Interprets no operand.
+int32_t skip_instruction(Script *script, int *pc);

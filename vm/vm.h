@@ -1,0 +1,11 @@
+// The engine's entry.
+#pragma once
+
+#include "api/script.h"
+
+// Runs code on the Script and fills *result (Null by default):
+//  - no name and no function: the top level, from resume_pc;
+//  - a name: the function of that name, looked up along the scope chain;
+//  - a function Value: that function with `args` (argc of them).
+// The callee takes over the texts of String arguments.  Returns `result`.
+Value *vm_run(Value *result, Script *script, const char *name, Value *function, Value *args, int argc);
