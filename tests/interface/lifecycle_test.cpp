@@ -1,0 +1,152 @@
+// The Script lifecycle through the public header only: null arguments,
+// files, messages, strings, and loading the library repeatedly.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tamsel.h"
+
+namespace {
+
+TEST(Interface, NullArgumentsAreHarmless) {
+    EXPECT_EQ(tm_script_from_file(nullptr), nullptr);
+    EXPECT_EQ(tm_script_from_source(nullptr), nullptr);
+    EXPECT_EQ(tm_script_exec(nullptr).type, TM_NULL);
+    Value result;
+    result.type = TM_NUMBER;
+    tm_call_by_name(nullptr, "f", nullptr, 0, &result);
+    EXPECT_EQ(result.type, TM_NULL);
+    tm_call_by_name(nullptr, nullptr, nullptr, 0, nullptr);
+    EXPECT_EQ(tm_eval(nullptr, "x = 1;").type, TM_NULL);
+    EXPECT_STREQ(tm_get_msg(nullptr, 0), "");
+    EXPECT_EQ(tm_get_msgcount(nullptr), 0);
+    EXPECT_EQ(tm_get_errcount(nullptr), 0);
+    EXPECT_EQ(tm_set_output_handler(nullptr, nullptr), nullptr);
+    EXPECT_EQ(tm_set_input_handler(nullptr, nullptr), nullptr);
+    tm_set_threshold(nullptr, 5);
+    tm_script_free(nullptr);
+    tm_free(nullptr);
+    tm_write_str("x", nullptr);
+
+    EXPECT_EQ(tm_get_property(nullptr, "x"), nullptr);
+    EXPECT_EQ(tm_get_global_property(nullptr, "x"), nullptr);
+    Value v{};
+    EXPECT_EQ(tm_add_property(nullptr, nullptr, "x", v), nullptr);
+    EXPECT_EQ(tm_add_global_property(nullptr, "x", v), nullptr);
+    tm_set_property_data(nullptr, nullptr, v);
+    EXPECT_EQ(tm_get_property_data(nullptr).type, TM_NULL);
+    EXPECT_EQ(tm_set_property_flag(nullptr, 1), nullptr);
+    EXPECT_EQ(tm_get_property_flags(nullptr), 0);
+    EXPECT_EQ(tm_delete_property(nullptr, nullptr, "x"), 0);
+    EXPECT_EQ(tm_delete_global_property(nullptr, "x"), 0);
+    EXPECT_EQ(tm_construct_object(nullptr), nullptr);
+    EXPECT_EQ(tm_construct_array(nullptr), nullptr);
+    tm_set_array_elem(nullptr, nullptr, v, 0);
+    EXPECT_EQ(tm_alloc_object(nullptr), nullptr);
+    EXPECT_EQ(tm_alloc_property(nullptr), nullptr);
+    tm_free_object(nullptr, nullptr);
+    tm_free_property(nullptr, nullptr);
+
+    Script *s = tm_script_from_source("");
+    ASSERT_NE(s, nullptr);
+    tm_call_by_name(s, "anything", nullptr, 0, nullptr);  // no result pointer: nothing happens
+    tm_call_by_name(s, nullptr, nullptr, 0, &result);
+    EXPECT_EQ(result.type, TM_NULL);
+    EXPECT_EQ(tm_eval(s, nullptr).type, TM_NULL);
+    EXPECT_EQ(tm_add_property(s, nullptr, "x", v), nullptr);
+    EXPECT_EQ(tm_add_global_property(s, nullptr, v), nullptr);
+    tm_script_free(s);
+}
+
+TEST(Interface, WriteStrCopiesAndKeepsTheAuxWord) {
+    Value v;
+    v.aux = 77;
+    tm_write_str(nullptr, &v);
+    EXPECT_EQ(v.type, TM_STRING);
+    EXPECT_STREQ(v.payload.text, "");
+    EXPECT_EQ(v.aux, 77u);
+    tm_free(v.payload.text);
+    const char text[] = "hello";
+    tm_write_str(text, &v);
+    EXPECT_NE(v.payload.text, text);
+    EXPECT_STREQ(v.payload.text, "hello");
+    tm_free(v.payload.text);
+}
+
+TEST(Interface, EmptyScriptCompilesAndRuns) {
+    Script *s = tm_script_from_source("");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(tm_get_errcount(s), 0);
+    EXPECT_EQ(tm_get_msgcount(s), 0);
+    EXPECT_STREQ(tm_get_msg(s, tm_get_msgcount(s)), "");
+    EXPECT_EQ(tm_script_exec(s).type, TM_NULL);
+    tm_script_free(s);
+}
+
+TEST(Interface, ThresholdIgnoresBudgetsOfZeroOrLess) {
+    Script *s = tm_script_from_source("");
+    tm_set_threshold(s, 0);
+    tm_set_threshold(s, -4);
+    EXPECT_EQ(tm_script_exec(s).type, TM_NULL);
+    tm_script_free(s);
+}
+
+class ScriptFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::snprintf(path, sizeof path, "/tmp/tamsel-test-%d.js", static_cast<int>(getpid()));
+        FILE *f = std::fopen(path, "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("", f);
+        std::fclose(f);
+    }
+    void TearDown() override { unlink(path); }
+    char path[64];
+};
+
+TEST_F(ScriptFile, FilesNeedUpdateAccess) {
+    Script *s = tm_script_from_file(path);
+    ASSERT_NE(s, nullptr);
+    tm_script_free(s);
+    chmod(path, 0444);
+    EXPECT_EQ(tm_script_from_file(path), nullptr) << "a read-only file is refused";
+    EXPECT_EQ(tm_script_from_file("/nonexistent/file.js"), nullptr);
+}
+
+TEST(Interface, ScriptsOnManyThreadsAtOnce) {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; t++)
+        threads.emplace_back([] {
+            for (int i = 0; i < 50; i++) {
+                Script *s = tm_script_from_source("");
+                tm_script_exec(s);
+                tm_script_free(s);
+            }
+        });
+    for (std::thread &t : threads) t.join();
+}
+
+#ifdef TAMSEL_LIBRARY_PATH
+TEST(Interface, LibraryLoadsAndUnloadsRepeatedly) {
+    for (int i = 0; i < 5; i++) {
+        void *library = dlopen(TAMSEL_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(library, nullptr) << dlerror();
+        auto make = reinterpret_cast<Script *(*)(const char *)>(dlsym(library, "tm_script_from_source"));
+        auto release = reinterpret_cast<void (*)(Script *)>(dlsym(library, "tm_script_free"));
+        ASSERT_NE(make, nullptr);
+        ASSERT_NE(release, nullptr);
+        release(make(""));
+        dlclose(library);
+    }
+}
+#endif
+
+}  // namespace
