@@ -14,6 +14,8 @@ struct ScopeNode {
     ScopeNode *next;
 };
 
+struct ParseEntry;  // compiler/codegen.h
+
 // A saved code array: at compile time the enclosing body of a nested
 // function; at run time a call frame.
 struct CodeFrame {
@@ -94,6 +96,15 @@ struct Script {
     int native_depth;
     // Depth of nested script-function calls (bounded by TM_MAX_CALL_DEPTH).
     int call_depth;
+
+    // The code array a budget-suspended run stopped in (resume_pc indexes
+    // it); null when no suspended run is pending.
+    int32_t *suspended_code;
+    // Set by `exit`: every engine entry still running ends, the outermost clears it.
+    int exit_requested;
+    // Where the parse in progress began (what a syntax error unwinds to);
+    // null when no parse is running.
+    ParseEntry *parse_entry;
 };
 
 // Largest nesting of engine entries and recursive conversions before a fault.

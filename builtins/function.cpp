@@ -1,23 +1,154 @@
-// Placeholder until this class lands: a bare constructor and prototype.
+// Function objects, the Function constructor and the Function prototype with
+// `call` and `apply`.
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
 #include "builtins/builtins.h"
+#include "builtins/class_shape.h"
 #include "builtins/installers.h"
 #include "object/object.h"
+#include "platform/fault.h"
+#include "vm/conversions.h"
+#include "vm/vm.h"
+
+namespace {
+
+// The most arguments `apply` spreads; a longer "length" raises "Range Error".
+constexpr double MaxApplyArguments = 65536;
+
+// Installs the receiver of `call`/`apply` as the global "this" (where the
+// engine takes the callee's "this" from) for the duration of the run, and
+// puts the old value back afterwards, also when the run is cut short.  A
+// wrapper made for a primitive receiver is counted while it is in use, so a
+// callee that keeps `this` keeps it alive.
+class ReceiverScope {
+public:
+    ReceiverScope(Script *s, Value receiver) : script_(s) {
+        receiver = Resolved(receiver);
+        Value r;
+        if (is(receiver, ValueType::Null) || is(receiver, ValueType::Undefined)) {
+            r = object_value(&s->global_object);
+        } else if (is(receiver, ValueType::Object)) {
+            r = receiver;
+        } else {
+            ToObject(&r, s, null_value(), receiver);
+            if (is(r, ValueType::Object) && r.payload.object) {
+                wrapper_ = r.payload.object;
+                RetainObject(s, wrapper_);
+            }
+        }
+        this_property_ = FindOwnProperty("this", &s->global_object);
+        if (this_property_) {
+            saved_ = this_property_->value;
+            this_property_->value = r;
+        }
+    }
+    ~ReceiverScope() {
+        if (this_property_) this_property_->value = saved_;
+        if (wrapper_) run_guarded([&] { ReleaseObject(script_, wrapper_); });
+    }
+    ReceiverScope(const ReceiverScope &) = delete;
+    ReceiverScope &operator=(const ReceiverScope &) = delete;
+
+private:
+    Script *script_;
+    ScriptObject *wrapper_ = nullptr;
+    Property *this_property_ = nullptr;
+    Value saved_{};
+};
+
+Value *run_function(Value *result, Script *s, Value function, std::vector<Value> &arguments) {
+    *result = null_value();
+    vm_run(result, s, nullptr, &function, arguments.empty() ? nullptr : arguments.data(),
+           static_cast<int>(arguments.size()));
+    return result;
+}
+
+Value *FunctionPrototypeCall(Value *result, Script *, Value, Value *args, int argc) {
+    ArgumentTextGuard argument_texts(args, argc);
+    *result = undefined_value();
+    return result;
+}
+
+// f.call(receiver, a1, a2, ...)
+Value *FunctionCallMethod(Value *result, Script *s, Value self, Value *args, int argc) {
+    ArgumentTextGuard argument_texts(args, argc);
+    Value function = Resolved(self);
+    ReceiverScope receiver(s, ArgumentAt(args, argc, 0));
+    // The argument texts are this native's; they pass to the callee, which
+    // takes them over.  They are moved out of `args`, which may live on the
+    // operand stack that the run grows.
+    std::vector<Value> arguments;
+    if (argc > 1) arguments.assign(args + 1, args + argc);
+    for (int i = 1; i < argc; i++) args[i] = undefined_value();
+    argument_texts.free_now();
+    return run_function(result, s, function, arguments);
+}
+
+// f.apply(receiver, list): the callee gets list[0] .. list[length - 1].
+Value *FunctionApplyMethod(Value *result, Script *s, Value self, Value *args, int argc) {
+    ArgumentTextGuard argument_texts(args, argc);
+    Value function = Resolved(self);
+    ReceiverScope receiver(s, ArgumentAt(args, argc, 0));
+    std::vector<Value> arguments;
+    Value list = argc > 1 ? Resolved(args[1]) : undefined_value();
+    if (is(list, ValueType::Object) && list.payload.object) {
+        ScriptObject *o = list.payload.object;
+        if (Property *length = FindProperty("length", o)) {
+            double n = std::trunc(NumberOf(s, length->value));
+            if (n > MaxApplyArguments) {
+                script_raise(s, "Range Error");
+                *result = null_value();
+                return result;
+            }
+            if (n > 0) {
+                arguments.resize(static_cast<size_t>(n));
+                char name[24];
+                for (size_t i = 0; i < arguments.size(); i++) {
+                    std::snprintf(name, sizeof name, "%zu", i);
+                    Value v = GetValueByName(name, o);
+                    if (is(v, ValueType::String)) v = string_value(StrDup(v.payload.text));
+                    arguments[i] = v;
+                }
+            }
+        }
+    }
+    argument_texts.free_now();
+    return run_function(result, s, function, arguments);
+}
+
+}  // namespace
 
 ScriptObject *MakeFunctionConstructor(Script *s) {
-    ScriptObject *o = AllocObject(s);
-    set_class(o, ObjectClass::Function);
+    ScriptObject *o = NewConstructorObject(s, FunctionConstruct, FunctionConstruct);
+    FinishConstructorObject(s, o, 1);
     return o;
 }
 
 ScriptObject *MakeFunctionPrototype(Script *s) {
-    ScriptObject *o = AllocObject(s);
-    set_class(o, ObjectClass::Function);
+    ScriptObject *o = NewPrototypeObject(s, ObjectClass::Function);
+    AddMethod(s, o, "Call", FunctionPrototypeCall, Internal);
+    AddMethod(s, o, "call", FunctionCallMethod, DontEnum);
+    AddMethod(s, o, "apply", FunctionApplyMethod, DontEnum);
+    PrependProperty(s, "constructor", object_value(nullptr), DontEnum, o);
+    PrependProperty(s, "length", number_value(0), ConstructorLinkFlags, o);
     return o;
 }
 
-ScriptObject *MakeFunctionObject(Script *s, int, Value code) {
-    ScriptObject *o = AllocObject(s);
-    set_class(o, ObjectClass::Function);
-    PrependProperty(s, "#func", code, DontEnum | DontDelete | Internal, o);
-    return o;
+ScriptObject *MakeFunctionObject(Script *s, int parameter_count, Value code) {
+    ScriptObject *f = AllocObject(s);
+    set_class(f, ObjectClass::Function);
+    SetPrototype(s, f, GetFunctionPrototype(s));
+    SetOwnProperty(s, "length", number_value(parameter_count), f)->flags |= ReadOnly | DontEnum | DontDelete;
+    SetOwnProperty(s, "#func", code, f)->flags |= DontEnum | DontDelete | Internal;
+
+    Value prototype = null_value();
+    ObjectConstruct(&prototype, s, null_value(), nullptr, 0);
+    ScriptObject *p = prototype.payload.object;
+    SetOwnProperty(s, "constructor", object_value(f), p)->flags |= DontEnum | NotOwned;
+    // The "prototype" property owns its object: one count.
+    SetOwnProperty(s, "prototype", prototype, f)->flags |= DontDelete;
+    RetainObject(s, p);
+    return f;
 }

@@ -1,7 +1,440 @@
-// Placeholder until the engine lands.
+// The engine's entry and its dispatch loop.
+//
+// Every entry of vm_run records the frame depth, scope chain, code array and
+// operand-stack depth it found and puts them back when it ends, however it
+// ends (an error, `exit`, a fault), except when an instruction budget
+// suspends it: a suspended run keeps its frames, scopes and stack so that the
+// next tm_script_exec continues it.
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/fault.h"
+#include "vm/conversions.h"
+#include "vm/machine.h"
 #include "vm/vm.h"
 
-Value *vm_run(Value *result, Script *, const char *, Value *, Value *, int) {
+namespace {
+
+const char CompletionName[] = "#completion";
+
+// What an entry found, put back when it ends unless dismissed.
+class EntryState {
+public:
+    explicit EntryState(Script *s)
+        : s_(s), frame_top_(s->frame_top), scope_(s->scope_chain), code_(s->code), stack_(s->value_stack_top) {}
+    ~EntryState() {
+        if (!restore_) return;
+        run_guarded([&] {
+            s_->frame_top = frame_top_;
+            pop_scopes_to(s_, scope_);
+            s_->code = code_;
+            truncate_stack(s_, stack_);
+        });
+    }
+    EntryState(const EntryState &) = delete;
+    EntryState &operator=(const EntryState &) = delete;
+
+    // A resumable top-level run unwinds to the state every such run starts from.
+    void restore_to_top_level() {
+        frame_top_ = -1;
+        scope_ = global_scope_node(s_);
+        code_ = s_->top_code;
+        stack_ = 0;
+    }
+    void dismiss() { restore_ = false; }
+    int frame_top() const { return frame_top_; }
+    int stack() const { return stack_; }
+
+private:
+    Script *s_;
+    int frame_top_;
+    ScopeNode *scope_;
+    int32_t *code_;
+    int stack_;
+    bool restore_ = true;
+};
+
+// Counts nested engine entries; past the limit the entry faults.
+class EntryDepth {
+public:
+    explicit EntryDepth(Script *s) : s_(s) { ++s_->native_depth; }
+    ~EntryDepth() { --s_->native_depth; }
+    EntryDepth(const EntryDepth &) = delete;
+    EntryDepth &operator=(const EntryDepth &) = delete;
+
+private:
+    Script *s_;
+};
+
+void free_string_arguments(Value *args, int argc) {
+    for (int i = 0; i < argc; i++) drop_owned(args[i]);
+}
+
+Property *completion_property(Script *s) {
+    if (Property *p = FindOwnProperty(CompletionName, &s->global_object)) return p;
+    return PrependProperty(s, CompletionName, null_value(), ReadOnly | DontEnum | DontDelete | Internal,
+                           &s->global_object);
+}
+
+// The run's result from the completion slot: the value of the last top-level
+// expression statement, Null for a String or when the object would not
+// survive being handed out.  The slot is left Null.
+Value take_completion(Script *s, Property *p) {
+    Value v = p->value;
+    bool owned = !(p->flags & NotOwned);
+    p->value = null_value();
+    p->flags &= ~NotOwned;
+    if (!is(v, ValueType::Object) || !owned || !is_counted_object(s, v.payload.object)) return v;
+    ScriptObject *o = v.payload.object;
+    if (RefCountOf(o) > 1) {
+        ReleaseObject(s, o);
+        return v;
+    }
+    ReleaseObject(s, o);
+    return null_value();
+}
+
+void execute(Run &run);
+
+}  // namespace
+
+void grow_value_stack(Script *s) {
+    int capacity = s->value_stack_capacity > 0 ? s->value_stack_capacity * 2 : 30;
+    Value *stack = static_cast<Value *>(std::realloc(s->value_stack, sizeof(Value) * capacity));
+    if (!stack) throw std::bad_alloc();
+    s->value_stack = stack;
+    s->value_stack_capacity = capacity;
+}
+
+bool need_values(Run &run, int count) {
+    if (run.script->value_stack_top - run.base_stack >= count) return true;
+    script_error(run.script, "stack underflow");
+    return false;
+}
+
+void truncate_stack(Script *s, int depth) {
+    if (depth < 0) depth = 0;
+    while (s->value_stack_top > depth) drop_owned(s->value_stack[--s->value_stack_top]);
+}
+
+Value owned_copy(const Value &v) {
+    if (!is(v, ValueType::Reference)) return v;
+    Value r = v;
+    // Bindings hold References to argument slots; follow a short chain.
+    for (int step = 0; step < 8 && is(r, ValueType::Reference); step++) r = r.payload.property->value;
+    if (is(r, ValueType::Reference)) return null_value();
+    if (is(r, ValueType::String)) r.payload.text = StrDup(r.payload.text);
+    return r;
+}
+
+PoppedArguments::PoppedArguments(Run &run, int count) : count_(count) {
+    values_ = inline_;
+    if (count > Inline) {
+        values_ = static_cast<Value *>(std::malloc(sizeof(Value) * count));
+        if (!values_) throw std::bad_alloc();
+    }
+    Script *s = run.script;
+    Value *from = s->value_stack + s->value_stack_top - count;
+    for (int i = 0; i < count; i++) values_[i] = owned_copy(from[i]);
+    s->value_stack_top -= count;
+}
+
+PoppedArguments::~PoppedArguments() {
+    if (values_ != inline_) std::free(values_);
+}
+
+Value *vm_run(Value *result, Script *s, const char *name, Value *function, Value *args, int argc) {
+    if (!result) return result;
     *result = null_value();
+    if (!s) return result;
+    if (!args || argc < 0) argc = 0;
+    if (s->error_flag || s->exit_requested || s->native_depth >= MaxNativeDepth) {
+        free_string_arguments(args, argc);
+        if (s->native_depth >= MaxNativeDepth) raise_fault();
+        return result;
+    }
+    bool outermost = s->native_depth == 0;
+    EntryDepth depth(s);
+    EntryState state(s);
+
+    Run run{};
+    run.script = s;
+    run.outermost = outermost;
+    run.code = s->code;
+
+    bool by_name = name && name[0];
+    bool top_level = !by_name && !function;
+    // Only the host's top-level run takes the budget and resumes a suspended
+    // run; calls by name, eval and callbacks from natives start runs of their own.
+    bool resumable = top_level && outermost && s->code == (s->suspended_code ? s->suspended_code : s->top_code);
+    if (resumable) {
+        state.restore_to_top_level();
+        run.threshold = s->threshold;
+        run.pc = s->resume_pc;
+        s->threshold = -1;
+        s->resume_pc = 0;
+        if (run.threshold > 0) s->instruction_counter = 0;
+    }
+    run.base_stack = state.stack();
+    run.base_frame = state.frame_top();
+
+    if (top_level) {
+        Property *completion = completion_property(s);
+        run.completion = completion;
+        Value saved = completion->value;
+        uint32_t saved_flags = completion->flags;
+        bool resuming = resumable && s->suspended_code;
+        if (resumable) {
+            s->suspended_code = nullptr;
+            if (!resuming) StoreValue(s, completion, null_value());
+        } else {
+            completion->value = null_value();
+            completion->flags &= ~NotOwned;
+        }
+        execute(run);
+        if (run.suspended) {
+            state.dismiss();
+            *result = make_value(ValueType::Suspended);
+            result->payload.position = s->resume_pc;
+        } else {
+            *result = take_completion(s, completion);
+            if (!resumable) {
+                completion->value = saved;
+                completion->flags = saved_flags;
+            }
+        }
+    } else {
+        Value callee;
+        if (by_name) {
+            Property *found = nullptr;
+            for (ScopeNode *node = s->scope_chain; node && !found; node = node->next)
+                found = FindProperty(name, node->object);
+            if (!found) {
+                free_string_arguments(args, argc);
+                return result;
+            }
+            callee = found->value;
+        } else {
+            callee = *function;
+        }
+        if (enter_function(run, callee, args, argc, result)) {
+            execute(run);
+            if (run.returned) *result = take_value(run);
+        }
+    }
+    if (outermost) s->exit_requested = 0;
     return result;
 }
+
+namespace {
+
+// One instruction after another until the code ends, the entry frame
+// returns, an error is recorded or the budget runs out.
+void execute(Run &run) {
+    Script *s = run.script;
+    for (;;) {
+        if (run.pc < 0 || s->error_flag || s->exit_requested) return;
+        if (run.threshold > 0 && s->instruction_counter++ >= run.threshold) {
+            s->instruction_counter = 0;
+            s->resume_pc = run.pc;
+            s->suspended_code = run.code;
+            run.suspended = true;
+            return;
+        }
+        run.op_pc = run.pc;
+        int32_t opcode = run.code[run.pc++];
+        switch (opcode) {
+            case END:
+                return;
+            case EXIT:
+                s->exit_requested = 1;
+                return;
+            case DEREF:
+                if (need_values(run, 1) && is(stack_top(run), ValueType::Reference))
+                    stack_top(run) = owned_copy(stack_top(run));
+                break;
+            case ADD:
+            case SUB:
+            case MUL:
+            case DIV:
+            case MOD:
+            case GT:
+            case LT:
+            case EQ:
+            case GE:
+            case LE:
+            case NE:
+            case STRICT_EQ:
+            case STRICT_NE:
+            case BIT_XOR:
+            case BIT_AND:
+            case BIT_OR:
+            case SHL:
+            case SHR:
+            case USHR:
+            case AND:
+            case OR:
+                op_binary(run, opcode);
+                break;
+            case NEG:
+            case NOT:
+            case BIT_NOT:
+                op_unary(run, opcode);
+                break;
+            case CASE_TEST:
+                op_case_test(run);
+                break;
+            case PUSH_NAME:
+                op_push_name(run);
+                break;
+            case PUSH_NUMBER:
+                push_value(s, number_value(s->number_pool[read_operand(run)]));
+                break;
+            case READ:
+                op_read(run);
+                break;
+            case DEFINE_VAR:
+                op_define_var(run);
+                break;
+            case DECLARE_VAR:
+                op_declare_var(run);
+                break;
+            case COMMA:
+                if (need_values(run, 2)) {
+                    Value b = take_value(run);
+                    drop_owned(stack_top(run));
+                    stack_top(run) = b;
+                }
+                break;
+            case PRINT:
+                op_print(run);
+                break;
+            case SWITCH_END:
+            case PLACEHOLDER:
+            case LOOP_END:
+            case CONTINUE_POINT:
+            case LOOP_START:
+            case SWITCH_START:
+                break;
+            case JUMP_IF_TRUE:
+                op_jump_if(run, true);
+                break;
+            case JUMP_IF_FALSE:
+                op_jump_if(run, false);
+                break;
+            case JUMP:
+                run.pc = read_operand(run);
+                break;
+            case ASSIGN:
+                op_assign(run);
+                break;
+            case RETURN_VALUE:
+                op_return(run, true);
+                break;
+            case RETURN:
+                op_return(run, false);
+                break;
+            case PUSH_SCOPE:
+                push_scope(s);
+                break;
+            case POP_SCOPE:
+            case WITH_END:
+                pop_scope(s);
+                break;
+            case POP:
+                op_pop(run);
+                break;
+            case GET_MEMBER:
+                op_get_member(run);
+                break;
+            case CALL:
+                op_call(run);
+                break;
+            case NEW:
+                op_new(run);
+                break;
+            case PUSH_BOOLEAN:
+                push_value(s, boolean_value(read_operand(run) != 0));
+                break;
+            case PUSH_STRING:
+                push_value(s, string_value(StrDup(s->string_pool[read_operand(run)])));
+                break;
+            case GET_ELEMENT:
+                op_get_element(run);
+                break;
+            case BIND_PARAM:
+                op_bind_param(run);
+                break;
+            case BREAK:
+                op_break(run);
+                break;
+            case CONTINUE:
+                op_continue(run);
+                break;
+            case PRE_INC:
+            case PRE_DEC:
+            case POST_INC:
+            case POST_DEC:
+                op_increment(run, opcode);
+                break;
+            case IN:
+                op_in(run);
+                break;
+            case INSTANCEOF:
+                if (need_values(run, 2)) {
+                    drop_owned(take_value(run));
+                    drop_owned(stack_top(run));
+                    stack_top(run) = boolean_value(false);
+                }
+                break;
+            case DELETE:
+                op_delete(run);
+                break;
+            case VOID:
+                if (need_values(run, 1)) {
+                    drop_owned(stack_top(run));
+                    stack_top(run) = undefined_value();
+                }
+                break;
+            case TYPEOF:
+                op_typeof(run);
+                break;
+            case ADD_ASSIGN:
+            case MUL_ASSIGN:
+            case DIV_ASSIGN:
+            case MOD_ASSIGN:
+            case SUB_ASSIGN:
+            case SHL_ASSIGN:
+            case SHR_ASSIGN:
+            case USHR_ASSIGN:
+            case AND_ASSIGN:
+            case XOR_ASSIGN:
+            case OR_ASSIGN:
+                op_compound_assign(run, opcode);
+                break;
+            case WITH_BEGIN:
+                op_with_begin(run);
+                break;
+            case FOR_IN_NEXT:
+                op_for_in_next(run);
+                break;
+            case ARRAY_LITERAL:
+                op_array_literal(run);
+                break;
+            case OBJECT_LITERAL:
+                op_object_literal(run);
+                break;
+            case PUSH_NULL:
+                push_value(s, null_value());
+                break;
+            case CONDITIONAL:
+                op_conditional(run);
+                break;
+            default:
+                script_error(s, "Invalid Instruction");
+                return;
+        }
+    }
+}
+
+}  // namespace

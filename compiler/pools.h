@@ -1,0 +1,15 @@
+// The Script's three literal pools.  Entries are appended at last+1 and kept
+// until the Script is freed; a full pool doubles.  Instructions carry the
+// indexes.
+#pragma once
+
+#include "api/script.h"
+
+// Index of the name in name_pool, appending a heap copy when absent.
+int intern_name_index(Script *script, const char *name);
+// The pooled text equal to `name` (same pool): lives as long as the Script.
+char *intern_name(Script *script, const char *name);
+// Index of the text in string_pool (entry 0 is "undefined").
+int intern_string(Script *script, const char *text);
+// Index of the number in number_pool; equal numbers share an entry.
+int intern_number(Script *script, double number);

@@ -1,0 +1,471 @@
+// Names, members, elements and the stores into them: name resolution,
+// variable definitions, member and element access, assignment, increment,
+// delete, typeof and in.
+#include <cstdio>
+#include <cstring>
+
+#include "builtins/builtins.h"
+#include "vm/conversions.h"
+#include "vm/machine.h"
+
+namespace {
+
+const char *pool_name(Run &run) { return run.script->name_pool[read_operand(run)]; }
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The value of a leading run of decimal digits, computed in 64 bits (capped).
+uint64_t leading_index(const char *name) {
+    uint64_t n = 0;
+    for (; is_digit(*name); name++) {
+        n = n * 10 + static_cast<uint64_t>(*name - '0');
+        if (n > (1ULL << 40)) return n;
+    }
+    return n;
+}
+
+// True for the text of an array index: digits without a leading zero.
+bool canonical_index(const char *name, uint64_t *index) {
+    if (!is_digit(name[0]) || (name[0] == '0' && name[1] != '\0')) return false;
+    const char *p = name;
+    while (is_digit(*p)) p++;
+    if (*p != '\0' || p - name > 10) return false;
+    *index = leading_index(name);
+    return true;
+}
+
+// The flag a stored Value needs: borrowed payloads are marked NotOwned.
+uint32_t ownership_flag(Script *s, const Value &v) {
+    switch (type_of(v)) {
+        case ValueType::Object:
+            return is_counted_object(s, v.payload.object) ? 0u : uint32_t{NotOwned};
+        case ValueType::Code:
+        case ValueType::PendingFunction:
+            return NotOwned;
+        default:
+            return 0;
+    }
+}
+
+void set_array_length(Script *s, ScriptObject *array, double length) {
+    if (Property *p = FindOwnProperty("length", array)) StoreValue(s, p, number_value(length));
+    else PrependProperty(s, "length", number_value(length), DontEnum | DontDelete, array);
+}
+
+// Keeps an Array's "length" in step with a store into `p`; false when the
+// value is refused ("Range Error").
+bool apply_array_rules(Script *s, Property *p, const Value &v) {
+    ScriptObject *array = p->owner;
+    if (!array || class_of(array) != ObjectClass::Array || !p->name || !p->name[0]) return true;
+    double length = NumberOf(s, ToUint32(s, GetValueByName("length", array)));
+    if (is_digit(p->name[0])) {
+        double index = static_cast<double>(leading_index(p->name));
+        if (index >= length) set_array_length(s, array, index + 1);
+        return true;
+    }
+    if (std::strcmp(p->name, "length") != 0) return true;
+    double wanted = NumberOf(s, v);
+    double truncated = NumberOf(s, ToUint32(s, number_value(wanted)));
+    if (truncated != wanted) {
+        script_raise(s, "Range Error");
+        return false;
+    }
+    if (truncated >= length) return true;
+    // One pass over the list, whatever the length: elements from the new length on go.
+    for (Property **link = &array->properties; *link;) {
+        Property *q = *link;
+        uint64_t index;
+        if (q != p && !(q->flags & DontDelete) && canonical_index(q->name, &index) &&
+            static_cast<double>(index) >= truncated && static_cast<double>(index) < length) {
+            *link = q->next;
+            ReleaseProperty(s, q);
+            continue;
+        }
+        link = &q->next;
+    }
+    return true;
+}
+
+// True when `p` sits in the own list of `o` (bindings made at run time have no owner).
+bool is_own_property(const Property *p, ScriptObject *o) {
+    if (p->owner == o) return true;
+    if (p->owner) return false;
+    for (Property *q = o->properties; q; q = q->next)
+        if (q == p) return true;
+    return false;
+}
+
+// An own copy of an inherited member: it holds its own copy of the value.
+Property *shadow_inherited(Script *s, const char *name, const Property *inherited, uint32_t flags, ScriptObject *o) {
+    Value value = inherited->value;
+    Property *own = PrependProperty(s, name, null_value(), flags, o);
+    StoreValue(s, own, value);
+    own->flags |= ownership_flag(s, value);
+    return own;
+}
+
+// A transient function object around a function value, so that members such
+// as "call", "apply" and "length" resolve on it.
+ScriptObject *function_wrapper(Script *s, const Value &f) {
+    ScriptObject *o = AllocObject(s);
+    set_class(o, ObjectClass::Function);
+    SetPrototype(s, o, GetFunctionPrototype(s));
+    PrependProperty(s, "#RefCount", number_value(0), HiddenCountFlags, o);
+    if (is(f, ValueType::Code) || is(f, ValueType::PendingFunction)) {
+        Value code = f;
+        code.type = static_cast<int32_t>(ValueType::Code);
+        PrependProperty(s, "#exec", code, HiddenCountFlags | NotOwned, o);
+    } else {
+        // Entered through call or apply, the function runs on their receiver.
+        PrependProperty(s, "#native", f, Internal, o);
+        if (is(f, ValueType::MathFunction)) PrependProperty(s, "length", number_value(1), ReadOnly | DontEnum | DontDelete, o);
+    }
+    return o;
+}
+
+// A binding made at run time in the innermost scope: it has no owner object.
+Property *add_binding(Script *s, const char *name, Value value, uint32_t flags) {
+    Property *p = PrependProperty(s, name, value, flags, innermost_scope(s));
+    p->owner = nullptr;
+    return p;
+}
+
+}  // namespace
+
+bool store_value(Script *s, Property *p, const Value &v) {
+    if (!apply_array_rules(s, p, v)) return false;
+    StoreValue(s, p, v);
+    p->flags |= ownership_flag(s, v);
+    return true;
+}
+
+bool store_moved(Script *s, Property *p, Value v) {
+    if (!is(v, ValueType::String)) return store_value(s, p, v);
+    if (!apply_array_rules(s, p, v)) {
+        drop_owned(v);
+        return false;
+    }
+    Value old = p->value;
+    bool old_owned = !(p->flags & NotOwned);
+    p->value = v;
+    p->flags &= ~NotOwned;
+    if (old_owned) ReleaseValue(s, old);
+    return true;
+}
+
+void store_number(Script *s, Property *p, double number) {
+    Value old = p->value;
+    bool old_owned = !(p->flags & NotOwned);
+    p->value = number_value(number);
+    p->value.aux = old.aux;
+    if (old_owned) ReleaseValue(s, old);
+}
+
+void op_push_name(Run &run) {
+    Script *s = run.script;
+    const char *name = pool_name(run);
+    Property *p = nullptr;
+    if (name[0] == '#') {
+        p = FindProperty(name, innermost_scope(s));
+        if (!p) p = FindProperty(name, &s->global_object);
+    }
+    for (ScopeNode *node = s->scope_chain; node && !p; node = node->next) p = FindOwnProperty(name, node->object);
+    if (p && is(p->value, ValueType::Reference)) p = p->value.payload.property;
+    if (!p) p = SetOwnProperty(s, name, null_value(), innermost_scope(s));
+    push_value(s, reference_value(p));
+}
+
+void op_define_var(Run &run) {
+    Script *s = run.script;
+    const char *name = pool_name(run);
+    if (!need_values(run, 1)) return;
+    Value v = owned_copy(take_value(run));
+    Property *p = FindProperty(name, innermost_scope(s));
+    if (!p) p = add_binding(s, name, null_value(), 0);
+    store_moved(s, p, v);
+    p->flags = ownership_flag(s, v);
+}
+
+void op_declare_var(Run &run) {
+    Script *s = run.script;
+    const char *name = pool_name(run);
+    if (!FindProperty(name, innermost_scope(s))) add_binding(s, name, undefined_value(), 0);
+}
+
+void op_bind_param(Run &run) {
+    Script *s = run.script;
+    int position = read_operand(run);
+    const char *name = pool_name(run);
+    Property *arguments = nullptr;
+    for (ScopeNode *node = s->scope_chain; node && !arguments; node = node->next)
+        arguments = FindProperty("arguments", node->object);
+    Value bound = null_value();
+    if (arguments && is(arguments->value, ValueType::Object)) {
+        char index[16];
+        std::snprintf(index, sizeof index, "%d", position - 1);
+        if (Property *slot = FindProperty(index, arguments->value.payload.object)) bound = reference_value(slot);
+    }
+    add_binding(s, name, bound, NotOwned);
+}
+
+void op_get_member(Run &run) {
+    Script *s = run.script;
+    const char *name = pool_name(run);
+    if (!need_values(run, 1)) return;
+    Value base = stack_top(run);
+    Value target = base;
+    for (int step = 0; step < 8 && is(target, ValueType::Reference); step++) target = target.payload.property->value;
+
+    ScriptObject *o = nullptr;
+    bool transient = false;
+    switch (type_of(target)) {
+        case ValueType::Object:
+            o = target.payload.object;
+            break;
+        case ValueType::Boolean:
+        case ValueType::Number:
+        case ValueType::String: {
+            Value wrapper = null_value();
+            ToObject(&wrapper, s, null_value(), target);
+            if (is(wrapper, ValueType::Object)) {
+                o = wrapper.payload.object;
+                transient = true;
+            }
+            break;
+        }
+        case ValueType::PendingFunction:
+        case ValueType::MathFunction:
+        case ValueType::NativeFunction:
+        case ValueType::HostFunction:
+        case ValueType::Code:
+            o = function_wrapper(s, target);
+            transient = true;
+            break;
+        default:
+            break;
+    }
+    drop_owned(base);
+    if (!o) {
+        stack_top(run) = null_value();
+        return;
+    }
+    if (transient) hold_object(s, run.op_pc, run.code, o, false, true);
+    Property *p = FindProperty(name, o);
+    if (p && !is_own_property(p, o)) p = shadow_inherited(s, name, p, 0, o);
+    else if (!p) p = PrependProperty(s, name, null_value(), 0, o);
+    stack_top(run) = reference_value(p);
+}
+
+void op_get_element(Run &run) {
+    Script *s = run.script;
+    if (!need_values(run, 2)) return;
+    Value key = take_value(run);
+    Value base = take_value(run);
+    ScriptObject *o = nullptr;
+    if (is(base, ValueType::Object)) {
+        o = base.payload.object;
+    } else if (is(base, ValueType::Reference)) {
+        Value held = owned_copy(base);
+        if (!is(held, ValueType::Object)) {
+            drop_owned(held);
+            script_add_message(s, "warning: PROPERTY does not belong to an object", base.payload.property->name);
+            drop_owned(key);
+            push_value(s, null_value());
+            return;
+        }
+        o = held.payload.object;
+    } else {
+        script_error(s, "invalid typeid for GetProperty");
+        drop_owned(key);
+        drop_owned(base);
+        return;
+    }
+
+    Value key_value = is(key, ValueType::Reference) ? owned_copy(key) : key;
+    char number_text[16];
+    const char *name;
+    if (is(key_value, ValueType::String)) {
+        name = key_value.payload.text;
+    } else {
+        double n = NumberOf(s, key_value);
+        if (n < 0 || IsNaN(n) || IsInfinite(n)) {
+            script_raise(s, "Range Error in Array index");
+            drop_owned(key_value);
+            push_value(s, null_value());
+            return;
+        }
+        std::snprintf(number_text, sizeof number_text, "%u",
+                      static_cast<unsigned>(NumberOf(s, ToUint32(s, number_value(n)))));
+        name = number_text;
+    }
+    // Hidden names are never reachable from scripts: such an element reads as Null.
+    if (name[0] == '#') {
+        drop_owned(key_value);
+        push_value(s, null_value());
+        return;
+    }
+    Property *p = FindVisibleProperty(name, o);
+    if (!p || !is_own_property(p, o)) {
+        bool can_put = p ? !(p->flags & ReadOnly) : CanPut(name, o) != 0;
+        if (can_put) {
+            bool string_key = is(key_value, ValueType::String);
+            char *own_name = string_key ? key_value.payload.text : StrDup(name);
+            key_value = null_value();  // its text now names the property
+            uint32_t flags = string_key ? uint32_t{NameOwned} : 0u;
+            p = p ? shadow_inherited(s, own_name, p, flags, o) : PrependProperty(s, own_name, null_value(), flags, o);
+        }
+    }
+    drop_owned(key_value);
+    if (!p) {
+        script_add_message(s, "Could not access or add property");
+        run.pc = -1;
+        return;
+    }
+    push_value(s, reference_value(p));
+}
+
+void op_assign(Run &run) {
+    Script *s = run.script;
+    if (!need_values(run, 2)) return;
+    Value v = owned_copy(take_value(run));
+    Value target = take_value(run);
+    if (is(target, ValueType::Reference) && !(target.payload.property->flags & (ReadOnly | Internal)))
+        store_value(s, target.payload.property, v);
+    else
+        drop_owned(target);
+    push_value(s, v);
+}
+
+void op_compound_assign(Run &run, int32_t opcode) {
+    Script *s = run.script;
+    if (!need_values(run, 2)) return;
+    Value v = owned_copy(take_value(run));
+    Value target = take_value(run);
+    if (!is(target, ValueType::Reference)) {
+        drop_owned(target);
+        push_value(s, v);
+        return;
+    }
+    Property *p = target.payload.property;
+    Value old = p->value;  // borrowed: the store below releases it
+    for (int step = 0; step < 8 && is(old, ValueType::Reference); step++) old = old.payload.property->value;
+    bool arithmetic = opcode == ADD_ASSIGN || opcode == MUL_ASSIGN || opcode == DIV_ASSIGN ||
+                      opcode == MOD_ASSIGN || opcode == SUB_ASSIGN;
+    switch (type_of(old)) {
+        case ValueType::PendingFunction:
+        case ValueType::MathFunction:
+        case ValueType::NativeFunction:
+        case ValueType::HostFunction:
+            if (arithmetic) {
+                script_error(s, "left side cannot be assigned to ", p->name);
+                drop_owned(v);
+                return;
+            }
+            break;
+        default:
+            break;
+    }
+    if (p->flags & (ReadOnly | Internal)) {
+        push_value(s, v);
+        return;
+    }
+    Value r = binary_operation(s, operator_of_assignment(opcode), old, v);
+    drop_owned(v);
+    store_value(s, p, r);
+    push_value(s, r);
+}
+
+void op_increment(Run &run, int32_t opcode) {
+    Script *s = run.script;
+    if (!need_values(run, 1)) return;
+    Value target = take_value(run);
+    if (!is(target, ValueType::Reference)) {
+        script_error(s, "Reference Error");
+        drop_owned(target);
+        return;
+    }
+    Property *p = target.payload.property;
+    double old = NumberOf(s, value_of(p->value));
+    double updated = (opcode == PRE_INC || opcode == POST_INC) ? old + 1 : old - 1;
+    if (!(p->flags & (ReadOnly | Internal))) store_number(s, p, updated);
+    bool prefix = opcode == PRE_INC || opcode == PRE_DEC;
+    push_value(s, number_value(prefix ? updated : old));
+}
+
+void op_delete(Run &run) {
+    Script *s = run.script;
+    if (!need_values(run, 1)) return;
+    Value target = stack_top(run);
+    bool deleted = true;
+    if (is(target, ValueType::Reference)) {
+        Property *p = target.payload.property;
+        // Bindings without an owner and hidden properties cannot be deleted.
+        deleted = p->owner && !(p->flags & Internal) && DeleteProperty(s, p->name, p->owner) != 0;
+    } else {
+        drop_owned(target);
+    }
+    stack_top(run) = boolean_value(deleted);
+}
+
+void op_typeof(Run &run) {
+    if (!need_values(run, 1)) return;
+    Value top = stack_top(run);
+    Value v = owned_copy(top);
+    const char *type = nullptr;
+    switch (type_of(v)) {
+        case ValueType::Undefined:
+            type = "undefined";
+            break;
+        case ValueType::Null:
+            type = "object";
+            break;
+        case ValueType::Boolean:
+            type = "boolean";
+            break;
+        case ValueType::Number:
+            type = "number";
+            break;
+        case ValueType::String:
+            type = "string";
+            break;
+        case ValueType::PendingFunction:
+        case ValueType::MathFunction:
+        case ValueType::NativeFunction:
+            type = "function";
+            break;
+        case ValueType::HostFunction:
+            type = "external function";
+            break;
+        case ValueType::Object:
+            type = class_of(v.payload.object) == ObjectClass::Function ? "function" : "object";
+            break;
+        default:
+            break;
+    }
+    if (is(top, ValueType::Reference)) drop_owned(v);
+    if (!type) return;
+    drop_owned(top);
+    stack_top(run) = string_value(StrDup(type));
+}
+
+void op_in(Run &run) {
+    Script *s = run.script;
+    if (!need_values(run, 2)) return;
+    Value container = take_value(run);
+    Value key = take_value(run);
+    const Value &o = value_of(container);
+    bool found = false;
+    if (!is(o, ValueType::Object)) {
+        script_raise(s, "Type Error");
+    } else {
+        Value k = owned_copy(key);
+        {
+            ConvertedText text(s, k);
+            found = HasVisibleProperty(text.c_str(), o.payload.object) != 0;
+        }
+        if (is(key, ValueType::Reference)) drop_owned(k);
+    }
+    drop_owned(container);
+    drop_owned(key);
+    push_value(s, boolean_value(found));
+}

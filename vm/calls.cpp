@@ -1,0 +1,320 @@
+// Calls, returns and construction: CALL, NEW, RETURN_VALUE, RETURN and the
+// function entry of vm_run.
+//
+// A script-function call pushes a CodeFrame and an activation scope holding
+// "Global", "arguments" and "this".  The frame records the operand-stack
+// depth under the callee so that a return finds the stack as the call left
+// it, whatever a `switch` or an error left above it.
+#include <cmath>
+#include <cstdio>
+
+#include "builtins/builtins.h"
+#include "platform/fault.h"
+#include "vm/conversions.h"
+#include "vm/machine.h"
+#include "vm/vm.h"
+
+namespace {
+
+bool is_native(const Value &f) {
+    return is(f, ValueType::NativeFunction) || is(f, ValueType::HostFunction) || is(f, ValueType::MathFunction);
+}
+
+// The compiled body of a function object ("#func", else "#exec").
+Property *code_property(ScriptObject *o) {
+    Property *p = FindInternalProperty("#func", o);
+    return p ? p : FindInternalProperty("#exec", o);
+}
+
+bool is_code(const Value &v) { return is(v, ValueType::Code) || is(v, ValueType::PendingFunction); }
+
+void free_string_arguments(Value *args, int argc) {
+    for (int i = 0; i < argc; i++) drop_owned(args[i]);
+}
+
+// Calls a native, host or math function.  The callee owns the texts of
+// String arguments.  The result starts as Null.
+void invoke(Script *s, const Value &f, const Value &this_value, Value *args, int argc, Value *result) {
+    *result = null_value();
+    switch (type_of(f)) {
+        case ValueType::NativeFunction:
+            native_of(f)(result, s, this_value, args, argc);
+            break;
+        case ValueType::HostFunction:
+            f.payload.host(s, this_value, args, argc, result);
+            break;
+        case ValueType::MathFunction: {
+            double x = argc > 0 ? NumberOf(s, args[argc - 1]) : MakeNaN();
+            free_string_arguments(args, argc);
+            *result = number_value(math_of(f)(x));
+            break;
+        }
+        default:
+            free_string_arguments(args, argc);
+            break;
+    }
+}
+
+// Takes `argc` arguments and then the callee entry off the stack, calls the
+// native and pushes its result; an object result is held by this instruction.
+void call_native(Run &run, const Value &f, const Value &this_value, int argc) {
+    Script *s = run.script;
+    PoppedArguments args(run, argc);
+    drop_owned(take_value(run));
+    Value result;
+    invoke(s, f, this_value, args.data(), argc, &result);
+    push_value(s, result);
+    if (is(result, ValueType::Object)) hold_here(run, result.payload.object);
+}
+
+void grow_frames(Script *s) {
+    int capacity = s->frame_capacity > 0 ? s->frame_capacity * 2 : 10;
+    auto *frames = static_cast<CodeFrame *>(std::realloc(s->frames, sizeof(CodeFrame) * capacity));
+    if (!frames) throw std::bad_alloc();
+    s->frames = frames;
+    s->frame_capacity = capacity;
+}
+
+// Where a call's arguments come from: the top of the stack, or an array.
+struct ArgumentSource {
+    Value *array;  // null: the stack
+    int count;
+};
+
+// Enters a script function: frame, activation scope, arguments object,
+// "this", and the body's code.  False when the call depth is exhausted.
+bool enter_body(Run &run, ScriptObject *function, const Value &this_value, ArgumentSource source, int return_pc,
+                int stack_depth, int32_t *body) {
+    Script *s = run.script;
+    if (s->frame_top + 1 >= TM_MAX_CALL_DEPTH) {
+        script_error(s, "call stack overflow");
+        if (source.array) free_string_arguments(source.array, source.count);
+        return false;
+    }
+    if (s->frame_top + 1 >= s->frame_capacity) grow_frames(s);
+    CodeFrame &frame = s->frames[++s->frame_top];
+    frame = CodeFrame{};
+    frame.return_pc = return_pc;
+    frame.frame_argc = source.count;
+    frame.stack_depth = stack_depth;
+    frame.saved_scope = s->scope_chain;
+    frame.saved_code = run.code;
+
+    ScriptObject *activation = push_scope(s);
+    PrependProperty(s, "Global", object_value(&s->global_object), ReadOnly | DontEnum | NotOwned, activation);
+
+    Value made = null_value();
+    ObjectConstruct(&made, s, null_value(), nullptr, 0);
+    ScriptObject *arguments = made.payload.object;
+    PrependProperty(s, "length", number_value(source.count), DontEnum, arguments);
+    for (int i = source.count - 1; i >= 0; i--) {
+        Value argument = owned_copy(source.array ? source.array[i] : take_value(run));
+        char name[16];
+        std::snprintf(name, sizeof name, "%d", i);
+        // Parameters are bound to these slots by reference, so they stay put.
+        Property *slot = PrependProperty(s, StrDup(name), null_value(), DontEnum | DontDelete, arguments);
+        store_moved(s, slot, argument);
+    }
+    Property *callee = PrependProperty(s, "callee", null_value(), DontEnum, arguments);
+    if (function) StoreValue(s, callee, object_value(function));
+    Property *binding = PrependProperty(s, "arguments", null_value(), ReadOnly | DontDelete, activation);
+    StoreValue(s, binding, made);
+    PrependProperty(s, "this", this_value, ReadOnly | DontEnum | DontDelete | NotOwned, activation);
+
+    run.code = s->code = body;
+    run.pc = 0;
+    return true;
+}
+
+// Runs a script constructor on a new object whose holder and prototype link
+// are set before the body runs.
+void construct_with_script(Run &run, ScriptObject *constructor, const Value &prototype, int argc) {
+    Script *s = run.script;
+    Value made = null_value();
+    ObjectConstruct(&made, s, null_value(), nullptr, 0);
+    if (!is(made, ValueType::Object)) made = object_value(AllocObject(s));
+    ScriptObject *object = made.payload.object;
+    if (is(prototype, ValueType::Object)) SetPrototype(s, object, prototype.payload.object);
+    hold_here(run, object);
+
+    PoppedArguments args(run, argc);
+    drop_owned(take_value(run));
+    Property *global_this = FindOwnProperty("this", &s->global_object);
+    Value saved = global_this ? global_this->value : null_value();
+    if (global_this) global_this->value = made;
+    Value function = object_value(constructor);
+    Value ignored = null_value();
+    if (!run_guarded([&] { vm_run(&ignored, s, nullptr, &function, args.data(), argc); }))
+        script_error(s, "Exception Raised while trying to Construct Object");
+    else
+        drop_owned(ignored);
+    if (global_this) global_this->value = saved;
+    push_value(s, made);
+}
+
+}  // namespace
+
+void op_call(Run &run) {
+    Script *s = run.script;
+    int argc = read_operand(run);
+    if (!need_values(run, argc + 1)) return;
+    Value callee = stack_at(run, argc);
+    if (!is(callee, ValueType::Reference)) {
+        script_error(s, "CallMember called for non Reference");
+        return;
+    }
+    Property *p = callee.payload.property;
+    Value f = p->value;
+    for (int step = 0; step < 8 && is(f, ValueType::Reference); step++) f = f.payload.property->value;
+    ScriptObject *function = nullptr;
+    if (is(f, ValueType::Object) && class_of(f.payload.object) == ObjectClass::Function) {
+        function = f.payload.object;
+        if (Property *code = code_property(function)) f = code->value;
+    }
+    // Bindings made at run time have no owner: such calls run on the global object.
+    Value this_value = object_value(p->owner ? p->owner : &s->global_object);
+
+    if (is_native(f)) {
+        call_native(run, f, this_value, argc);
+        return;
+    }
+    if (is(f, ValueType::Object)) {
+        if (class_of(f.payload.object) != ObjectClass::Function) {
+            script_error(s, "Call failed for member function", p->name);
+            return;
+        }
+        Property *call = FindInternalProperty("Call", f.payload.object);
+        if (!call || !is_native(call->value)) {
+            script_error(s, "Object does not implement [Call]");
+            return;
+        }
+        call_native(run, call->value, f, argc);
+        return;
+    }
+    // Compiled code runs only through a function object.
+    if (!is_code(f) || !function) {
+        script_error(s, "Call failed for member function", p->name);
+        return;
+    }
+    if (!f.payload.code) {
+        script_error(s, "tried to call an undefined function");
+        return;
+    }
+    int callee_depth = s->value_stack_top - argc - 1;
+    enter_body(run, function, this_value, ArgumentSource{nullptr, argc}, run.pc, callee_depth, f.payload.code);
+}
+
+void op_new(Run &run) {
+    Script *s = run.script;
+    int argc = read_operand(run);
+    if (!need_values(run, argc + 1)) return;
+    Value constructor = stack_at(run, argc);
+    for (int step = 0; step < 8 && is(constructor, ValueType::Reference); step++)
+        constructor = constructor.payload.property->value;
+    if (!is(constructor, ValueType::Object)) {
+        script_error(s, "Not a constructor");
+        return;
+    }
+    ScriptObject *k = constructor.payload.object;
+    if (class_of(k) != ObjectClass::Function) {
+        script_error(s, "Constructor must be of Function Class");
+        return;
+    }
+    Value prototype = GetValueByName("prototype", k);
+    if (code_property(k)) {
+        construct_with_script(run, k, prototype, argc);
+        return;
+    }
+    Property *construct = FindInternalProperty("Construct", k);
+    if (!construct) {
+        script_error(s, "Constructor does not implement Construct method");
+        return;
+    }
+    PoppedArguments args(run, argc);
+    drop_owned(take_value(run));
+    Value result = null_value();
+    if (is(construct->value, ValueType::NativeFunction) || is(construct->value, ValueType::HostFunction)) {
+        invoke(s, construct->value, constructor, args.data(), argc, &result);
+    } else {
+        free_string_arguments(args.data(), argc);
+    }
+    push_value(s, result);
+    if (is(result, ValueType::Object)) hold_here(run, result.payload.object);
+}
+
+void op_return(Run &run, bool with_value) {
+    Script *s = run.script;
+    Value v = undefined_value();
+    if (with_value) {
+        if (!need_values(run, 1)) return;
+        v = owned_copy(take_value(run));
+    }
+    if (s->frame_top <= run.base_frame) {
+        // No call of this run to return from: the run ends.
+        drop_owned(v);
+        run.pc = -1;
+        return;
+    }
+    // The returned object gets one count that outlives the callee's scopes;
+    // the holder made below takes it over.
+    bool counted = is(v, ValueType::Object) && is_counted_object(s, v.payload.object);
+    if (counted) RetainObject(s, v.payload.object);
+    CodeFrame frame = s->frames[s->frame_top];
+    pop_scopes_to(s, frame.saved_scope);
+    truncate_stack(s, frame.stack_depth);
+    s->frame_top--;
+    run.code = s->code = frame.saved_code;
+    run.pc = frame.return_pc;
+    if (counted) {
+        if (frame.return_pc >= 0) hold_object(s, frame.return_pc - 2, frame.saved_code, v.payload.object, true);
+        else if (run.outermost) hand_over(s, v.payload.object);
+        else hold_object(s, -1, frame.saved_code, v.payload.object, true);
+    }
+    push_value(s, v);
+    if (frame.return_pc < 0) run.returned = true;
+}
+
+bool enter_function(Run &run, const Value &entry, Value *args, int argc, Value *result) {
+    Script *s = run.script;
+    Value f = entry;
+    for (int step = 0; step < 8 && is(f, ValueType::Reference); step++) f = f.payload.property->value;
+    ScriptObject *function = nullptr;
+    if (is(f, ValueType::Object)) {
+        function = f.payload.object;
+        if (Property *code = code_property(function)) {
+            f = code->value;
+        } else if (Property *native = FindInternalProperty("#native", function)) {
+            // A function value wrapped for member access: it runs on the receiver of call or apply.
+            invoke(s, native->value, GetValueByName("this", &s->global_object), args, argc, result);
+            return false;
+        }
+    }
+    if (is_native(f)) {
+        invoke(s, f, null_value(), args, argc, result);
+        return false;
+    }
+    if (is(f, ValueType::Object)) {
+        Property *call = nullptr;
+        if (class_of(f.payload.object) == ObjectClass::Function) call = FindInternalProperty("Call", f.payload.object);
+        if (call && is_native(call->value)) {
+            invoke(s, call->value, f, args, argc, result);
+        } else {
+            free_string_arguments(args, argc);
+            script_error(s, class_of(f.payload.object) == ObjectClass::Function ? "Object does not implement [Call]"
+                                                                                : "Call failed for function");
+        }
+        return false;
+    }
+    if (!is_code(f)) {
+        free_string_arguments(args, argc);
+        script_error(s, "Call failed for function");
+        return false;
+    }
+    if (!f.payload.code) {
+        free_string_arguments(args, argc);
+        script_error(s, "Tried to execute an undefined function");
+        return false;
+    }
+    Value this_value = GetValueByName("this", &s->global_object);
+    return enter_body(run, function, this_value, ArgumentSource{args, argc}, -1, s->value_stack_top, f.payload.code);
+}

@@ -1,0 +1,182 @@
+// The engine's shared state and helpers: one Run per entry of vm_run, the
+// operand stack, scopes, holders and stores.  The instruction handlers in
+// engine.cpp, access.cpp, calls.cpp, control.cpp, operators.cpp and
+// statements.cpp all work on a Run.
+//
+// Ownership on the operand stack: a String entry owns its text; Objects on
+// the stack are not counted, since every temporary object is kept alive by a
+// holder property in a scope (see hold_object).
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "api/script.h"
+#include "object/object.h"
+#include "vm/opcodes.h"
+
+struct Run {
+    Script *script;
+    int32_t *code;       // the current code array (mirrors script->code)
+    int pc;              // index of the next word to read
+    int op_pc;           // index of the opcode of the instruction being run
+    int base_stack;      // operand-stack depth below which this run never pops
+    int base_frame;      // frame_top at entry; frames above it belong to this run
+    int threshold;       // instruction budget; 0 or less for none
+    bool outermost;      // no other engine entry is active
+    bool suspended;      // the budget ran out
+    bool returned;       // the entry frame returned with a value on the stack
+    Property *completion;  // records the value of top-level expression statements
+};
+
+// A hidden flag in the aux word of a switch's discriminant: a case matched,
+// so every later case test of the same switch falls through.
+constexpr uint32_t SwitchFallMark = 0x46414C4Cu;
+
+// ---- operand stack ---------------------------------------------------------
+
+void grow_value_stack(Script *script);
+
+inline void push_value(Script *s, const Value &v) {
+    if (s->value_stack_top >= s->value_stack_capacity) grow_value_stack(s);
+    s->value_stack[s->value_stack_top++] = v;
+}
+
+// True when at least `count` entries of this run are on the stack; otherwise
+// records "stack underflow" (the run then stops before its next instruction).
+bool need_values(Run &run, int count);
+
+inline Value &stack_top(Run &run) { return run.script->value_stack[run.script->value_stack_top - 1]; }
+inline Value &stack_at(Run &run, int below_top) {
+    return run.script->value_stack[run.script->value_stack_top - 1 - below_top];
+}
+// Removes the top entry and hands it to the caller (who owns its String text).
+inline Value take_value(Run &run) { return run.script->value_stack[--run.script->value_stack_top]; }
+
+// Frees what a stack entry owns (a String's text).
+inline void drop_owned(const Value &v) {
+    if (is(v, ValueType::String)) std::free(v.payload.text);
+}
+// Drops stack entries down to `depth`, freeing their texts.
+void truncate_stack(Script *script, int depth);
+
+// The value a Reference designates (one step), or the value itself.
+inline const Value &value_of(const Value &v) { return is(v, ValueType::Reference) ? v.payload.property->value : v; }
+// A stack-owned copy of what `v` designates: References are followed (through
+// References held in properties too) and a String reached that way is copied.
+Value owned_copy(const Value &v);
+
+inline int32_t read_operand(Run &run) { return run.code[run.pc++]; }
+
+// ---- scopes ----------------------------------------------------------------
+
+inline ScriptObject *innermost_scope(Script *s) { return s->scope_chain ? s->scope_chain->object : &s->global_object; }
+// A fresh empty scope object on the chain; the chain holds one count of it.
+ScriptObject *push_scope(Script *script);
+// Drops the innermost scope ("tried to delete ..." messages at the bottom).
+void pop_scope(Script *script);
+// Pops scopes until `node` is the head (never the global scope).
+void pop_scopes_to(Script *script, ScopeNode *node);
+// The node of the global object: the last of the chain.
+ScopeNode *global_scope_node(Script *script);
+
+// ---- holders ---------------------------------------------------------------
+
+// Keeps `object` alive in the innermost scope under a hidden name tied to the
+// instruction at `pc` of `code`: running that instruction again there reuses
+// the holder and releases the object it held before.  With `counted` the
+// caller has already given the object the holder's count.  Declared functions
+// and the global object need no holder, except with `always` (transient
+// wrappers, which nothing else can reach).
+void hold_object(Script *script, int pc, const int32_t *code, ScriptObject *object, bool counted = false,
+                 bool always = false);
+// A holder for an object made by the current instruction.
+inline void hold_here(Run &run, ScriptObject *object) { hold_object(run.script, run.op_pc, run.code, object); }
+// True for objects that take counts (everything but declared functions and the global object).
+bool is_counted_object(Script *script, const ScriptObject *object);
+
+// ---- stores ----------------------------------------------------------------
+
+// The store rule with the array rules: releases the old value (unless
+// NotOwned), keeps an Array's "length" current, copies a String, counts an
+// Object.  Does not test ReadOnly.  Returns false when the array rules
+// refused the value ("Range Error" raised) and nothing was stored.
+bool store_value(Script *script, Property *property, const Value &value);
+// The same for a Value the caller owns: a String's text is moved, not copied.
+bool store_moved(Script *script, Property *property, Value value);
+// Writes a Number without the array rules (increment and decrement).
+void store_number(Script *script, Property *property, double number);
+
+// Drops one count of an object handed out of the engine; an object that
+// nothing else holds keeps count 0 (the receiver's reference).
+void hand_over(Script *script, ScriptObject *object);
+
+// ---- instruction handlers ---------------------------------------------------
+
+// access.cpp
+void op_push_name(Run &run);
+void op_define_var(Run &run);
+void op_declare_var(Run &run);
+void op_bind_param(Run &run);
+void op_get_member(Run &run);
+void op_get_element(Run &run);
+void op_assign(Run &run);
+void op_compound_assign(Run &run, int32_t opcode);
+void op_increment(Run &run, int32_t opcode);
+void op_delete(Run &run);
+void op_typeof(Run &run);
+void op_in(Run &run);
+
+// calls.cpp
+void op_call(Run &run);
+void op_new(Run &run);
+void op_return(Run &run, bool with_value);
+// Calls a function Value at entry; true when a script body was entered and
+// the dispatch loop must run it.  Natives store their result in *result.
+bool enter_function(Run &run, const Value &function, Value *args, int argc, Value *result);
+
+// control.cpp
+void op_jump_if(Run &run, bool when);
+void op_case_test(Run &run);
+void op_break(Run &run);
+void op_continue(Run &run);
+void op_for_in_next(Run &run);
+void op_with_begin(Run &run);
+void copy_into_scope(Script *script, ScriptObject *object, ScriptObject *scope);
+
+// operators.cpp
+// a op b for the binary operator opcodes (ADD ... USHR, AND, OR, comparisons).
+// Operands are values, not References; nothing is freed; a String result is
+// a fresh heap text.
+Value binary_operation(Script *script, int32_t opcode, const Value &a, const Value &b);
+// The binary operator behind a compound assignment opcode.
+int32_t operator_of_assignment(int32_t opcode);
+void op_binary(Run &run, int32_t opcode);
+void op_unary(Run &run, int32_t opcode);
+void op_conditional(Run &run);
+
+// statements.cpp
+void op_print(Run &run);
+void op_read(Run &run);
+void op_array_literal(Run &run);
+void op_object_literal(Run &run);
+void op_pop(Run &run);
+
+// The top `count` stack entries taken off the stack as an argument array in
+// source order (References followed, the Strings reached so copied).  The
+// texts of String arguments pass to whoever receives the array.
+class PoppedArguments {
+public:
+    PoppedArguments(Run &run, int count);
+    ~PoppedArguments();
+    PoppedArguments(const PoppedArguments &) = delete;
+    PoppedArguments &operator=(const PoppedArguments &) = delete;
+    Value *data() { return values_; }
+    int count() const { return count_; }
+
+private:
+    static constexpr int Inline = 8;
+    Value inline_[Inline];
+    Value *values_;
+    int count_;
+};

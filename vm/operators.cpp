@@ -1,0 +1,178 @@
+// The language's operators over the conversions: arithmetic, bitwise,
+// shifts, comparisons and the logical operators (which always evaluate both
+// operands and yield a Boolean).
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "vm/conversions.h"
+#include "vm/machine.h"
+
+namespace {
+
+int32_t int32_of(Script *s, const Value &v) { return static_cast<int32_t>(NumberOf(s, ToInt32(s, v))); }
+uint32_t uint32_of(Script *s, const Value &v) { return static_cast<uint32_t>(NumberOf(s, ToUint32(s, v))); }
+
+bool is_object(const Value &v) { return is(v, ValueType::Object); }
+
+Value add(Script *s, const Value &a, const Value &b) {
+    Value pa = ToPrimitive(s, a, HintNumber);
+    Value pb = ToPrimitive(s, b, HintNumber);
+    // A primitive made from an object is ours to free; a String operand's text is not.
+    bool own_a = is_object(a) && is(pa, ValueType::String);
+    bool own_b = is_object(b) && is(pb, ValueType::String);
+    Value result;
+    if (is(pa, ValueType::String) || is(pb, ValueType::String)) {
+        ConvertedText left(s, pa), right(s, pb);
+        size_t left_length = std::strlen(left.c_str()), right_length = std::strlen(right.c_str());
+        char *text = static_cast<char *>(std::malloc(left_length + right_length + 1));
+        if (!text) throw std::bad_alloc();
+        std::memcpy(text, left.c_str(), left_length);
+        std::memcpy(text + left_length, right.c_str(), right_length + 1);
+        result = string_value(text);
+    } else {
+        double x = NumberOf(s, pa);
+        double y = NumberOf(s, pb);
+        result = number_value(x + y);
+    }
+    if (own_a) std::free(pa.payload.text);
+    if (own_b) std::free(pb.payload.text);
+    return result;
+}
+
+double remainder_of(double x, double y) {
+    if (IsNaN(x) || IsNaN(y) || y == 0 || IsInfinite(x)) return MakeNaN();
+    if (IsInfinite(y) || x == 0) return x;
+    return std::fmod(x, y);
+}
+
+}  // namespace
+
+Value binary_operation(Script *s, int32_t opcode, const Value &a, const Value &b) {
+    switch (opcode) {
+        case ADD:
+            return add(s, a, b);
+        case SUB:
+        case MUL:
+        case DIV:
+        case MOD: {
+            double x = NumberOf(s, a);
+            double y = NumberOf(s, b);
+            if (opcode == SUB) return number_value(x - y);
+            if (opcode == MUL) return number_value(x * y);
+            if (opcode == DIV) return number_value(x / y);
+            return number_value(remainder_of(x, y));
+        }
+        case BIT_AND:
+        case BIT_OR:
+        case BIT_XOR: {
+            int32_t x = int32_of(s, a);
+            int32_t y = int32_of(s, b);
+            if (opcode == BIT_AND) return number_value(x & y);
+            if (opcode == BIT_OR) return number_value(x | y);
+            return number_value(x ^ y);
+        }
+        case SHL: {
+            int32_t x = int32_of(s, a);
+            uint32_t shift = uint32_of(s, b) & 31;
+            return number_value(static_cast<int32_t>(static_cast<uint32_t>(x) << shift));
+        }
+        case SHR: {
+            int32_t x = int32_of(s, a);
+            uint32_t shift = uint32_of(s, b) & 31;
+            return number_value(x >> shift);
+        }
+        case USHR: {
+            uint32_t x = uint32_of(s, a);
+            uint32_t shift = uint32_of(s, b) & 31;
+            return number_value(x >> shift);
+        }
+        case LT:
+            return boolean_value(relational_compare(s, a, b) == 1);
+        case GT:
+            return boolean_value(relational_compare(s, b, a) == 1);
+        case LE:
+            return boolean_value(relational_compare(s, b, a) == 0);
+        case GE:
+            return boolean_value(relational_compare(s, a, b) == 0);
+        case EQ:
+            return boolean_value(abstract_equals(s, a, b) != 0);
+        case NE:
+            return boolean_value(abstract_equals(s, a, b) == 0);
+        case STRICT_EQ:
+            return boolean_value(strict_equals(a, b) != 0);
+        case STRICT_NE:
+            return boolean_value(strict_equals(a, b) == 0);
+        case AND:
+            return boolean_value(TruthOf(a) && TruthOf(b));
+        case OR:
+            return boolean_value(TruthOf(a) || TruthOf(b));
+        default:
+            return undefined_value();
+    }
+}
+
+int32_t operator_of_assignment(int32_t opcode) {
+    switch (opcode) {
+        case ADD_ASSIGN:
+            return ADD;
+        case MUL_ASSIGN:
+            return MUL;
+        case DIV_ASSIGN:
+            return DIV;
+        case MOD_ASSIGN:
+            return MOD;
+        case SUB_ASSIGN:
+            return SUB;
+        case SHL_ASSIGN:
+            return SHL;
+        case SHR_ASSIGN:
+            return SHR;
+        case USHR_ASSIGN:
+            return USHR;
+        case AND_ASSIGN:
+            return BIT_AND;
+        case XOR_ASSIGN:
+            return BIT_XOR;
+        case OR_ASSIGN:
+            return BIT_OR;
+        default:
+            return 0;
+    }
+}
+
+void op_binary(Run &run, int32_t opcode) {
+    if (!need_values(run, 2)) return;
+    Value b = take_value(run);
+    Value a = stack_top(run);
+    // The operands stay owned by this instruction while natives may run (and
+    // move the stack); the result replaces the left operand afterwards.
+    Value result = binary_operation(run.script, opcode, value_of(a), value_of(b));
+    drop_owned(a);
+    drop_owned(b);
+    stack_top(run) = result;
+}
+
+void op_unary(Run &run, int32_t opcode) {
+    if (!need_values(run, 1)) return;
+    Script *s = run.script;
+    Value a = stack_top(run);
+    const Value &x = value_of(a);
+    Value result;
+    if (opcode == NEG) result = number_value(-NumberOf(s, x));
+    else if (opcode == BIT_NOT) result = number_value(~int32_of(s, x));
+    else result = boolean_value(!TruthOf(x));
+    drop_owned(a);
+    stack_top(run) = result;
+}
+
+void op_conditional(Run &run) {
+    if (!need_values(run, 3)) return;
+    Value otherwise = take_value(run);
+    Value then = take_value(run);
+    Value condition = stack_top(run);
+    bool truth = TruthOf(value_of(condition));
+    drop_owned(condition);
+    drop_owned(truth ? otherwise : then);
+    stack_top(run) = truth ? then : otherwise;
+}

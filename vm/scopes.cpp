@@ -1,0 +1,85 @@
+// The run-time scope chain and the holders that keep temporary objects alive.
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+#include "vm/machine.h"
+
+namespace {
+
+constexpr uint32_t HolderFlags = DontEnum | Internal | NameOwned;
+
+Property *own_count(ScriptObject *o) {
+    for (Property *p = o->properties; p; p = p->next)
+        if ((p->flags & Internal) && std::strcmp(p->name, "#RefCount") == 0) return p;
+    return nullptr;
+}
+
+}  // namespace
+
+ScriptObject *push_scope(Script *s) {
+    ScriptObject *o = AllocObject(s);
+    set_class(o, ObjectClass::Object);
+    // The chain's own count: a scope object stored elsewhere (`var self = this`) outlives its pop.
+    PrependProperty(s, "#RefCount", number_value(1), HiddenCountFlags, o);
+    ScopeNode *node = AllocScopeNode(s);
+    node->object = o;
+    node->next = s->scope_chain;
+    s->scope_chain = node;
+    return o;
+}
+
+void pop_scope(Script *s) {
+    ScopeNode *node = s->scope_chain;
+    if (!node) {
+        script_add_message(s, "tried to delete a NULL scope");
+        return;
+    }
+    if (!node->next) {
+        script_add_message(s, "tried to delete the GLOBAL scope");
+        return;
+    }
+    s->scope_chain = node->next;
+    ScriptObject *o = node->object;
+    ReleaseScopeNode(s, node);
+    if (o && o != &s->global_object) ReleaseObject(s, o);
+}
+
+void pop_scopes_to(Script *s, ScopeNode *target) {
+    while (s->scope_chain && s->scope_chain != target && s->scope_chain->next) pop_scope(s);
+}
+
+ScopeNode *global_scope_node(Script *s) {
+    ScopeNode *node = s->scope_chain;
+    while (node && node->next) node = node->next;
+    return node;
+}
+
+bool is_counted_object(Script *s, const ScriptObject *o) {
+    return o && o != &s->global_object && !IsDeclaredFunction(o);
+}
+
+void hold_object(Script *s, int pc, const int32_t *code, ScriptObject *o, bool counted, bool always) {
+    if (!o || o == &s->global_object || (!always && !is_counted_object(s, o))) return;
+    char name[48];
+    std::snprintf(name, sizeof name, "#%d%" PRIxPTR, pc, reinterpret_cast<uintptr_t>(code));
+    ScriptObject *scope = innermost_scope(s);
+    for (Property *p = scope->properties; p; p = p->next) {
+        if (p->flags != HolderFlags || std::strcmp(p->name, name) != 0) continue;
+        Value old = p->value;
+        if (!counted) RetainObject(s, o);
+        p->value = object_value(o);
+        if (is(old, ValueType::Object)) ReleaseObject(s, old.payload.object);
+        return;
+    }
+    if (!counted) RetainObject(s, o);
+    PrependProperty(s, StrDup(name), object_value(o), HolderFlags, scope);
+}
+
+void hand_over(Script *s, ScriptObject *o) {
+    if (!is_counted_object(s, o)) return;
+    Property *count = own_count(o);
+    if (!count || !is(count->value, ValueType::Number)) return;
+    if (count->value.payload.number > 1) ReleaseObject(s, o);
+    else count->value.payload.number = 0;
+}

@@ -1,0 +1,127 @@
+// The statements of the language's own (print, read) and the expression
+// statement's end, plus the array and object literals.
+#include <cstdio>
+#include <cstring>
+
+#include "builtins/builtins.h"
+#include "vm/conversions.h"
+#include "vm/machine.h"
+
+namespace {
+
+constexpr int ReadLineSize = 264;
+
+// One line of standard input without its line end; Null at end of input.
+// Longer lines are cut and the rest of the line is skipped.
+Value read_standard_input() {
+    char line[ReadLineSize];
+    if (!std::fgets(line, sizeof line, stdin)) return null_value();
+    size_t length = std::strlen(line);
+    if (length > 0 && line[length - 1] == '\n') {
+        line[--length] = '\0';
+    } else if (length == sizeof line - 1) {
+        int c;
+        while ((c = std::getc(stdin)) != EOF && c != '\n') {
+        }
+    }
+    return string_value(StrDup(line));
+}
+
+// The value of a top-level expression statement, kept with a count so that
+// the run's result never names a released object.
+void record_completion(Script *s, Property *completion, const Value &v) {
+    const Value &x = value_of(v);
+    switch (type_of(x)) {
+        case ValueType::Undefined:
+        case ValueType::Null:
+        case ValueType::Boolean:
+        case ValueType::Number:
+        case ValueType::Object:
+            StoreValue(s, completion, x);
+            break;
+        default:
+            StoreValue(s, completion, null_value());
+            break;
+    }
+}
+
+}  // namespace
+
+void op_pop(Run &run) {
+    if (!need_values(run, 1)) return;
+    Value v = take_value(run);
+    if (run.completion && run.script->frame_top == run.base_frame) record_completion(run.script, run.completion, v);
+    drop_owned(v);
+}
+
+void op_print(Run &run) {
+    Script *s = run.script;
+    if (!need_values(run, 1)) return;
+    Value v = take_value(run);
+    {
+        ConvertedText text(s, value_of(v));
+        if (s->output_handler) s->output_handler(text.c_str());
+        else std::fputs(text.c_str(), stdout);
+    }
+    drop_owned(v);
+}
+
+void op_read(Run &run) {
+    Script *s = run.script;
+    const char *name = s->name_pool[read_operand(run)];
+    Property *p = nullptr;
+    for (ScopeNode *node = s->scope_chain; node && !p; node = node->next) p = FindProperty(name, node->object);
+    if (!p) return;
+    if (is(p->value, ValueType::Reference)) p = p->value.payload.property;
+    Value line = null_value();
+    if (s->input_handler) {
+        char *text = nullptr;
+        s->input_handler(&text);
+        if (text) line = string_value(StrDup(text));
+    } else {
+        line = read_standard_input();
+    }
+    if (p->flags & (ReadOnly | Internal)) drop_owned(line);
+    else store_moved(s, p, line);
+}
+
+void op_array_literal(Run &run) {
+    Script *s = run.script;
+    int count = read_operand(run);
+    if (!need_values(run, count)) return;
+    Value array = null_value();
+    {
+        PoppedArguments elements(run, count);
+        ArrayConstruct(&array, s, null_value(), elements.data(), count);
+    }
+    push_value(s, array);
+    if (is(array, ValueType::Object)) hold_here(run, array.payload.object);
+}
+
+void op_object_literal(Run &run) {
+    Script *s = run.script;
+    int pairs = read_operand(run);
+    if (pairs < 0 || !need_values(run, 2 * pairs)) return;
+    Value made = null_value();
+    ObjectConstruct(&made, s, null_value(), nullptr, 0);
+    if (!is(made, ValueType::Object)) made = object_value(AllocObject(s));
+    ScriptObject *o = made.payload.object;
+    hold_here(run, o);
+    // The pairs come off the stack last first, so the first pair ends up at the head.
+    for (int i = 0; i < pairs; i++) {
+        Value v = owned_copy(take_value(run));
+        Value key = owned_copy(take_value(run));
+        char *name = is(key, ValueType::String) ? key.payload.text : ToString(s, key).payload.text;
+        if (name[0] == '#') {
+            // Hidden names stay out of scripts' reach.
+            std::free(name);
+            drop_owned(v);
+            continue;
+        }
+        Property *p = FindOwnProperty(name, o);
+        if (p) std::free(name);
+        else p = PrependProperty(s, name, null_value(), NameOwned, o);
+        store_moved(s, p, v);
+    }
+    push_value(s, made);
+}
