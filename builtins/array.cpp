@@ -143,6 +143,14 @@ std::vector<Element> gather(ScriptObject *o, int64_t lo, int64_t hi, bool own_on
         }
         if (own_only) break;
     }
+    // An array filled in ascending order lists its elements newest first:
+    // strictly descending indices need no sort (and hold no duplicates).
+    bool descending = true;
+    for (size_t k = 1; k < found.size() && descending; k++) descending = found[k].index < found[k - 1].index;
+    if (descending) {
+        std::reverse(found.begin(), found.end());
+        return found;
+    }
     // Own records come first and newest first, as lookups meet them: the
     // first record of each index wins.
     std::stable_sort(found.begin(), found.end(), [](const Element &a, const Element &b) { return a.index < b.index; });
@@ -746,7 +754,6 @@ Value *ArraySplice(Value *result, Script *s, Value self, Value *args, int argc) 
         *result = object_value(made.hand_over());
         return result;
     }
-    HeldObject hold(s, o);
     int64_t len = read_length(s, o).value;
     start = relative(start, len);
     int64_t d = std::min(std::max<int64_t>(count, 0), len - start);

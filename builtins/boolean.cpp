@@ -54,7 +54,7 @@ Value *BooleanConstruct(Value *result, Script *s, Value, Value *args, int argc) 
     ScriptObject *o = AllocObject(s);
     set_class(o, ObjectClass::Boolean);
     SetPrototype(s, o, GetPrototypeByName(s, "BooleanPrototype"));
-    SetOwnProperty(s, "Value", value, o)->flags |= Internal;
+    PrependProperty(s, "Value", value, Internal, o);
     PrependProperty(s, "#RefCount", number_value(0), HiddenCountFlags, o);
     *result = object_value(o);
     return result;

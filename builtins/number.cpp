@@ -191,7 +191,7 @@ Value *NumberConstruct(Value *result, Script *s, Value, Value *args, int argc) {
     ScriptObject *o = AllocObject(s);
     set_class(o, ObjectClass::Number);
     SetPrototype(s, o, GetPrototypeByName(s, "NumberPrototype"));
-    DefineProperty(s, "Value", number_value(value), o)->flags |= Internal;
+    PrependProperty(s, "Value", number_value(value), Internal, o);
     PrependProperty(s, "#RefCount", number_value(0), HiddenCountFlags, o);
     *result = object_value(o);
     return result;

@@ -13,3 +13,7 @@ int parse(Script *script);
 // enclosing code array, pops compile scopes down to `scope`, and resets the
 // nesting counters to the given values.
 void compiler_unwind(Script *script, int frame_depth, ScopeNode *scope, int function_depth, int loop_depth);
+
+// True when `text` is a valid parameter name: a letter, "_" or "$", then
+// letters, digits, "_" or "$".
+bool is_parameter_name(const char *text);

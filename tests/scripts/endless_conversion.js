@@ -1,7 +1,7 @@
-// An array that holds itself converts to text by converting itself again:
-// the recursion is bounded.
-var a = [1];
-a[1] = a;
+// Converting an array nested a thousand deep to text recurses through the
+// conversions and the Array methods; past the nesting limit the run ends.
+var a = [0];
+for (var i = 0; i < 1000; i++) a = [a];
 print("start\n");
 var s = "" + a;
 print("not reached\n");

@@ -1,6 +1,5 @@
 // A script that recurses without end stops with a message, not a crash.
-var depth = 0;
-function down() { depth++; return down(); }
+function down(n) { return down(n + 1); }
 print("start\n");
-down();
+down(0);
 print("not reached\n");

@@ -246,6 +246,16 @@ TEST(Regex, LiteralIsBuiltOnceAndHeldByAHiddenGlobal) {
     tm_script_free(s);
 }
 
+TEST(Regex, ConstructorRaisingIsACompileError) {
+    // Flags other than g, i and m make the constructor raise "Syntax Error".
+    Script *s = tm_script_from_source("x = /a/q;");
+    EXPECT_EQ(tm_get_errcount(s), 1);
+    EXPECT_EQ(s->error_flag, 1);
+    ASSERT_GE(tm_get_msgcount(s), 1);
+    EXPECT_STREQ(tm_get_msg(s, 0), "1: Exception raised:  Syntax Error");
+    tm_script_free(s);
+}
+
 TEST(Recovery, ErrorInsideABodyReturnsToTheTopLevel) {
     Script *s = tm_script_from_source("function f(a) { while (a) { x = ; } }\nvar v = 1;\nbreak;");
     EXPECT_EQ(tm_get_msg(s, 0), std::string("1: syntax error"));
