@@ -9,6 +9,9 @@
 // (shift, unshift, reverse, splice) rename the property records, so values,
 // counts and flags travel with them.
 //
+// Every member holds `this` while it works: releasing an overwritten element
+// must not free an array whose last reference was that element.
+//
 // Members never step through the indices of a sparse array one by one: they
 // work on the elements actually present, so a length of 2^31 - 1 on an empty
 // array costs nothing.  Lengths of 2^31 or more read as empty.
@@ -575,6 +578,7 @@ Value *ArrayPush(Value *result, Script *s, Value self, Value *args, int argc) {
         *result = undefined_value();
         return result;
     }
+    HeldObject hold(s, o);
     Length len = read_length(s, o);
     for (int k = 0; k < argc; k++) put_argument(s, o, len.value + k, args, k, texts);
     if (argc > 0) write_length(s, o, static_cast<double>(len.value + argc), len.own);
@@ -587,6 +591,7 @@ Value *ArrayPop(Value *result, Script *s, Value self, Value *args, int argc) {
     *result = undefined_value();
     ScriptObject *o = this_object(self);
     if (!o) return result;
+    HeldObject hold(s, o);
     Length len = read_length(s, o);
     if (len.value == 0) return result;
     write_length(s, o, static_cast<double>(len.value - 1), len.own);
@@ -602,6 +607,7 @@ Value *ArrayShift(Value *result, Script *s, Value self, Value *args, int argc) {
     *result = undefined_value();
     ScriptObject *o = this_object(self);
     if (!o) return result;
+    HeldObject hold(s, o);
     Length len = read_length(s, o);
     std::vector<Element> elements = gather(o, 0, len.value);
     if (elements.empty()) return result;
@@ -621,6 +627,7 @@ Value *ArrayShift(Value *result, Script *s, Value self, Value *args, int argc) {
 Value *ArrayUnshift(Value *result, Script *s, Value self, Value *args, int argc) {
     ArgumentTexts texts(args, argc);
     ScriptObject *o = this_object(self);
+    HeldObject hold(s, o);
     int64_t len = o ? read_length(s, o).value : 0;
     // An empty array takes no new elements.
     if (len == 0) {
@@ -649,6 +656,7 @@ Value *ArrayReverse(Value *result, Script *s, Value self, Value *args, int argc)
     *result = result_copy(target);
     ScriptObject *o = this_object(self);
     if (!o) return result;
+    HeldObject hold(s, o);
     int64_t len = read_length(s, o).value;
     std::vector<Element> elements = gather(o, 0, len);
     // Pairs of own records swap their names; a pair with an inherited
@@ -754,6 +762,7 @@ Value *ArraySplice(Value *result, Script *s, Value self, Value *args, int argc) 
         *result = object_value(made.hand_over());
         return result;
     }
+    HeldObject hold(s, o);
     int64_t len = read_length(s, o).value;
     start = relative(start, len);
     int64_t d = std::min(std::max<int64_t>(count, 0), len - start);

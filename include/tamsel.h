@@ -167,6 +167,9 @@ TM_API Value tm_script_exec(Script *script);
  * arguments are held for the duration of the call only: the host keeps its
  * reference.  Null Script or name stores a null Value; a null result pointer
  * makes the call do nothing.  A returned String is the host's to tm_free.
+ * A returned Object keeps the counts the script holds on it; one that nothing
+ * in the script holds any more comes back with count 0 and is the host's
+ * reference, to release with tm_free_object.
  */
 TM_API void tm_call_by_name(Script *script, const char *name, Value *args, int argc, Value *result);
 

@@ -1,7 +1,6 @@
 // Names, members, elements and the stores into them: name resolution,
 // variable definitions, member and element access, assignment, increment,
 // delete, typeof and in.
-#include <cstdio>
 #include <cstring>
 
 #include "builtins/builtins.h"
@@ -11,6 +10,14 @@
 namespace {
 
 const char *pool_name(Run &run) { return run.script->name_pool[read_operand(run)]; }
+
+// An own property by name; names from the pool usually match by pointer, and
+// most others differ in their first character.
+inline Property *find_own(const char *name, ScriptObject *o) {
+    for (Property *p = o->properties; p; p = p->next)
+        if (p->name == name || (p->name[0] == name[0] && std::strcmp(p->name, name) == 0)) return p;
+    return nullptr;
+}
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -169,7 +176,7 @@ void op_push_name(Run &run) {
         p = FindProperty(name, innermost_scope(s));
         if (!p) p = FindProperty(name, &s->global_object);
     }
-    for (ScopeNode *node = s->scope_chain; node && !p; node = node->next) p = FindOwnProperty(name, node->object);
+    for (ScopeNode *node = s->scope_chain; node && !p; node = node->next) p = find_own(name, node->object);
     if (p && is(p->value, ValueType::Reference)) p = p->value.payload.property;
     if (!p) p = SetOwnProperty(s, name, null_value(), innermost_scope(s));
     push_value(s, reference_value(p));
@@ -201,8 +208,8 @@ void op_bind_param(Run &run) {
         arguments = FindProperty("arguments", node->object);
     Value bound = null_value();
     if (arguments && is(arguments->value, ValueType::Object)) {
-        char index[16];
-        std::snprintf(index, sizeof index, "%d", position - 1);
+        char index[24];
+        format_decimal(index, position - 1);
         if (Property *slot = FindProperty(index, arguments->value.payload.object)) bound = reference_value(slot);
     }
     add_binding(s, name, bound, NotOwned);
@@ -282,7 +289,7 @@ void op_get_element(Run &run) {
     }
 
     Value key_value = is(key, ValueType::Reference) ? owned_copy(key) : key;
-    char number_text[16];
+    char number_text[24];
     const char *name;
     if (is(key_value, ValueType::String)) {
         name = key_value.payload.text;
@@ -294,8 +301,7 @@ void op_get_element(Run &run) {
             push_value(s, null_value());
             return;
         }
-        std::snprintf(number_text, sizeof number_text, "%u",
-                      static_cast<unsigned>(NumberOf(s, ToUint32(s, number_value(n)))));
+        format_decimal(number_text, static_cast<int64_t>(NumberOf(s, ToUint32(s, number_value(n)))));
         name = number_text;
     }
     // Hidden names are never reachable from scripts: such an element reads as Null.
@@ -329,8 +335,9 @@ void op_assign(Run &run) {
     if (!need_values(run, 2)) return;
     Value v = owned_copy(take_value(run));
     Value target = take_value(run);
-    if (is(target, ValueType::Reference) && !(target.payload.property->flags & (ReadOnly | Internal)))
-        store_value(s, target.payload.property, v);
+    Property *p = is(target, ValueType::Reference) ? target.payload.property : nullptr;
+    if (p && is_live(p) && !(p->flags & (ReadOnly | Internal)))
+        store_value(s, p, v);
     else
         drop_owned(target);
     push_value(s, v);
@@ -365,13 +372,13 @@ void op_compound_assign(Run &run, int32_t opcode) {
         default:
             break;
     }
-    if (p->flags & (ReadOnly | Internal)) {
+    if ((p->flags & (ReadOnly | Internal)) || !is_live(p)) {
         push_value(s, v);
         return;
     }
     Value r = binary_operation(s, operator_of_assignment(opcode), old, v);
     drop_owned(v);
-    store_value(s, p, r);
+    if (is_live(p)) store_value(s, p, r);
     push_value(s, r);
 }
 
@@ -387,7 +394,7 @@ void op_increment(Run &run, int32_t opcode) {
     Property *p = target.payload.property;
     double old = NumberOf(s, value_of(p->value));
     double updated = (opcode == PRE_INC || opcode == POST_INC) ? old + 1 : old - 1;
-    if (!(p->flags & (ReadOnly | Internal))) store_number(s, p, updated);
+    if (is_live(p) && !(p->flags & (ReadOnly | Internal))) store_number(s, p, updated);
     bool prefix = opcode == PRE_INC || opcode == PRE_DEC;
     push_value(s, number_value(prefix ? updated : old));
 }

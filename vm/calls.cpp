@@ -6,7 +6,6 @@
 // depth under the callee so that a return finds the stack as the call left
 // it, whatever a `switch` or an error left above it.
 #include <cmath>
-#include <cstdio>
 
 #include "builtins/builtins.h"
 #include "platform/fault.h"
@@ -109,8 +108,8 @@ bool enter_body(Run &run, ScriptObject *function, const Value &this_value, Argum
     PrependProperty(s, "length", number_value(source.count), DontEnum, arguments);
     for (int i = source.count - 1; i >= 0; i--) {
         Value argument = owned_copy(source.array ? source.array[i] : take_value(run));
-        char name[16];
-        std::snprintf(name, sizeof name, "%d", i);
+        char name[24];
+        format_decimal(name, i);
         // Parameters are bound to these slots by reference, so they stay put.
         Property *slot = PrependProperty(s, StrDup(name), null_value(), DontEnum | DontDelete, arguments);
         store_moved(s, slot, argument);
@@ -119,7 +118,10 @@ bool enter_body(Run &run, ScriptObject *function, const Value &this_value, Argum
     if (function) StoreValue(s, callee, object_value(function));
     Property *binding = PrependProperty(s, "arguments", null_value(), ReadOnly | DontDelete, activation);
     StoreValue(s, binding, made);
-    PrependProperty(s, "this", this_value, ReadOnly | DontEnum | DontDelete | NotOwned, activation);
+    // The activation holds a count of `this`: the call may drop every other
+    // reference to its receiver.
+    Property *self = PrependProperty(s, "this", null_value(), ReadOnly | DontEnum | DontDelete, activation);
+    StoreValue(s, self, this_value);
 
     run.code = s->code = body;
     run.pc = 0;

@@ -162,7 +162,7 @@ void op_for_in_next(Run &run) {
         return;
     }
     Property *slot = variable.payload.property;
-    bool writable = !(slot->flags & (ReadOnly | Internal));
+    bool writable = is_live(slot) && !(slot->flags & (ReadOnly | Internal));
     if (writable) store_value(s, slot, null_value());
 
     Value x = owned_copy(subject);  // subject itself, or a copy when it was a Reference
@@ -194,7 +194,7 @@ void op_for_in_next(Run &run) {
         }
     }
     if (!found) run.pc = target;
-    else if (writable) store_moved(s, slot, string_value(StrDup(found->name)));
+    else if (writable && is_live(slot)) store_moved(s, slot, string_value(StrDup(found->name)));
     if (wrapped) ReleaseObject(s, o);
 }
 

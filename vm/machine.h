@@ -60,6 +60,11 @@ inline void drop_owned(const Value &v) {
 // Drops stack entries down to `depth`, freeing their texts.
 void truncate_stack(Script *script, int depth);
 
+// False for a property record that went back to the pool while a Reference
+// to it was on the stack (a call in the middle of an assignment deleted it):
+// writes through such a Reference are dropped.
+inline bool is_live(const Property *p) { return p->name != EmptyName; }
+
 // The value a Reference designates (one step), or the value itself.
 inline const Value &value_of(const Value &v) { return is(v, ValueType::Reference) ? v.payload.property->value : v; }
 // A stack-owned copy of what `v` designates: References are followed (through
@@ -79,6 +84,11 @@ void pop_scope(Script *script);
 void pop_scopes_to(Script *script, ScopeNode *node);
 // The node of the global object: the last of the chain.
 ScopeNode *global_scope_node(Script *script);
+
+// Writes the decimal text of `n` at `out` (room for 21 characters and the
+// terminator) and returns the position of the terminator.  Faster than
+// snprintf on the engine's hot paths (argument names, holder names).
+char *format_decimal(char *out, int64_t n);
 
 // ---- holders ---------------------------------------------------------------
 

@@ -1,6 +1,4 @@
 // The run-time scope chain and the holders that keep temporary objects alive.
-#include <cinttypes>
-#include <cstdio>
 #include <cstring>
 
 #include "vm/machine.h"
@@ -55,14 +53,36 @@ ScopeNode *global_scope_node(Script *s) {
     return node;
 }
 
+char *format_decimal(char *out, int64_t n) {
+    uint64_t magnitude = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+    if (n < 0) *out++ = '-';
+    char digits[20];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    while (count > 0) *out++ = digits[--count];
+    *out = '\0';
+    return out;
+}
+
 bool is_counted_object(Script *s, const ScriptObject *o) {
     return o && o != &s->global_object && !IsDeclaredFunction(o);
 }
 
 void hold_object(Script *s, int pc, const int32_t *code, ScriptObject *o, bool counted, bool always) {
     if (!o || o == &s->global_object || (!always && !is_counted_object(s, o))) return;
+    // "#%d%x": the instruction's index, then the code array's address in hexadecimal.
     char name[48];
-    std::snprintf(name, sizeof name, "#%d%" PRIxPTR, pc, reinterpret_cast<uintptr_t>(code));
+    name[0] = '#';
+    char *end = format_decimal(name + 1, pc);
+    char digits[2 * sizeof(uintptr_t)];
+    int count = 0;
+    for (uintptr_t address = reinterpret_cast<uintptr_t>(code); address || count == 0; address >>= 4)
+        digits[count++] = "0123456789abcdef"[address & 15];
+    while (count > 0) *end++ = digits[--count];
+    *end = '\0';
     ScriptObject *scope = innermost_scope(s);
     for (Property *p = scope->properties; p; p = p->next) {
         if (p->flags != HolderFlags || std::strcmp(p->name, name) != 0) continue;

@@ -39,5 +39,9 @@ function sum() { var t = 0; for (var i = 0; i < arguments.length; i++) t += argu
 print(sum.apply(null, [1, 2, 3]) + " " + sum.call(null, 4, 5) + "\n");
 var text = "abc";
 print(text.length + " " + text.charAt(1) + "\n");
+var sole;
+function dropsReceiver() { sole = null; var filler = {x: "filler"}; return this.x; }
+for (var n = 0; n < 2; n++) { sole = {x: "receiver kept", m: dropsReceiver}; }
+print(sole.m() + "\n");
 missing();
 print("not reached\n");

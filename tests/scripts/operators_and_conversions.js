@@ -17,6 +17,7 @@ function side() { calls++; return true; }
 x = false && side();
 x = true || side();
 print(calls); print("\n");
+if ("text") print("a text is true "); while ("") print("never");
 print(1 ? "yes" : "no"); print(" "); print(0 ? "yes" : "no"); print("\n");
 var s = "abc";
 s += 1;

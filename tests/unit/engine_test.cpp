@@ -169,6 +169,62 @@ TEST_F(Engine, ErrorsInsideCallsUnwindFramesScopesAndCode) {
     EXPECT_EQ(script->value_stack_top, 0);
 }
 
+struct ErrorCase {
+    const char *source;
+    const char *message;  // the last message
+    int errors;           // counted errors (raised ones count none)
+};
+
+const ErrorCase error_cases[] = {
+    {"x = 'abc'[0];", "2: invalid typeid for GetProperty", 1},
+    {"Math.max += 1;", "2: left side cannot be assigned to  max", 1},
+    {"var a = [1]; x = a[-1];", "2: Exception raised:  Range Error in Array index", 0},
+    {"var a = [1, 2]; a.length = 1.5;", "2: Exception raised:  Range Error", 0},
+    {"x = ('x' in 5);", "2: Exception raised:  Type Error", 0},
+    {"function f() { return g; } function g() {} f()();", "2: CallMember called for non Reference", 1},
+    {"var n = 5; n();", "2: Call failed for member function n", 1},
+    {"x = new Math();", "2: Constructor must be of Function Class", 1},
+    {"x = new Function.prototype();", "2: Constructor does not implement Construct method", 1},
+    {"x = new 5();", "2: Not a constructor", 1},
+};
+
+class RunTimeError : public Engine, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(RunTimeError, EndsTheRunWithItsMessage) {
+    std::string source = std::string(GetParam().source) + "\nprint('not reached');";
+    compile(source.c_str());
+    tm_script_exec(script);
+    EXPECT_EQ(printed, "");
+    ASSERT_GT(tm_get_msgcount(script), 0);
+    EXPECT_STREQ(tm_get_msg(script, tm_get_msgcount(script) - 1), GetParam().message);
+    EXPECT_EQ(tm_get_errcount(script), GetParam().errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RunTimeError, ::testing::ValuesIn(error_cases),
+                         [](const auto &info) { return "case" + std::to_string(info.index); });
+
+TEST_F(Engine, ElementOfANonObjectOnlyWarns) {
+    compile("var n = 5; x = n[0]; print(x);");
+    tm_script_exec(script);
+    EXPECT_EQ(printed, "null");
+    EXPECT_EQ(messages(), "1: warning: PROPERTY does not belong to an object n\n");
+    EXPECT_EQ(tm_get_errcount(script), 0);
+}
+
+TEST_F(Engine, IncrementAndForInNeedReferences) {
+    begin();
+    emit({PUSH_NUMBER, number(1), PRE_INC, POP, END});
+    tm_script_exec(script);
+    EXPECT_EQ(messages(), "1: Reference Error\n");
+    EXPECT_EQ(tm_get_errcount(script), 1);
+    tm_script_free(script);
+
+    begin();
+    emit({PUSH_NUMBER, number(1), PUSH_NULL, FOR_IN_NEXT, 6, END, END});
+    tm_script_exec(script);
+    EXPECT_EQ(messages(), "1: Exception raised:  Reference Error\n");
+}
+
 struct ResultCase {
     const char *source;
     int type;
@@ -227,6 +283,19 @@ TEST_F(Engine, CountsOfObjectsTheDesignForgot) {
     EXPECT_EQ(GetValueByName("length", args).payload.number, 2);
     EXPECT_EQ(GetValueByName("t", &script->global_object).payload.object, &script->global_object)
         << "a call through a binding without an owner runs on the global object";
+}
+
+TEST_F(Engine, CallsByNameLeaveNoHolderOnTheGlobalObject) {
+    compile("function fresh() { var o = {v: 1}; return o; }");
+    int before = global_property_count();
+    for (int i = 0; i < 3; i++) {
+        Value r;
+        tm_call_by_name(script, "fresh", nullptr, 0, &r);
+        ASSERT_EQ(r.type, TM_OBJECT);
+        EXPECT_EQ(RefCountOf(r.payload.object), 0);
+        tm_free_object(script, r.payload.object);
+    }
+    EXPECT_EQ(global_property_count(), before);
 }
 
 TEST_F(Engine, BreakPastTheLastLoopKeepsTheCallersScopes) {
