@@ -3,7 +3,8 @@
 //   tamsel [--threshold N] FILE
 //
 // Exit status: 0 when the script ran cleanly, 1 when it failed to compile,
-// 2 when a run-time error ended it, 3 for a usage or file error.
+// 2 when the run recorded an error (counted or raised), 3 for a usage or
+// file error.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -114,10 +114,12 @@ Program
     | Program error                         /* 4 */
         {
             /* Recovery resumes with a fresh statement: drop the offending
-               token and whatever the broken statement left open. */
+               token.  Bodies and scopes the broken statement opened stay
+               open until the parse ends (parse() unwinds them), so that a
+               `return` or `break` that follows inside the broken body is
+               not reported again as misplaced. */
             if (yychar == TK_REGEX) std::free(yylval.regex);
             yyclearin;
-            unwind_to_entry(script);
         }
     ;
 

@@ -431,6 +431,19 @@ TEST_F(ArrayOwnership, SelfHoldingArrayEndsInAFault) {
     EXPECT_EQ(RefCountOf(a), 1);
 }
 
+TEST_F(ArrayOwnership, ArrayHeldOnlyByItsOwnElementSurvivesTheOverwrite) {
+    Value made = null_value();
+    ArrayConstruct(&made, script, null_value(), nullptr, 0);
+    ScriptObject *a = made.payload.object;
+    StoreValue(script, PrependProperty(script, StrDup("0"), undefined_value(), 0, a), made);
+    ASSERT_EQ(RefCountOf(a), 1) << "its element is its only reference";
+    // push writes index 0 again (the length reads 0) and so drops the last
+    // reference while it still has the length to write; written into a
+    // recycled object, that length leaks, which the sanitizer build reports.
+    Value r = call(a, "push", made, {number_value(5)});
+    EXPECT_EQ(r.payload.number, 1);
+}
+
 TEST_F(ArrayOwnership, NonCallableCompareFunctionStopsTheSort) {
     ScriptObject *a = make_array("'b','a','c'");
     Value not_callable = number_value(3);

@@ -256,21 +256,21 @@ TEST(Regex, ConstructorRaisingIsACompileError) {
     tm_script_free(s);
 }
 
-TEST(Recovery, ErrorInsideABodyReturnsToTheTopLevel) {
+TEST(Recovery, ErrorInsideABodyIsUnwoundWhenTheParseEnds) {
     Script *s = tm_script_from_source("function f(a) { while (a) { x = ; } }\nvar v = 1;\nbreak;");
     EXPECT_EQ(tm_get_msg(s, 0), std::string("1: syntax error"));
-    // Recovery skipped tokens until a statement could start; the rest compiled at the top level.
-    EXPECT_EQ(tm_get_msg(s, 1), std::string("3: break  used outside of loop/switch body"));
+    // What follows the error stays inside the broken body, so the `break`
+    // is not reported again as misplaced (an eval text with a syntax error
+    // must not raise errors that stop the running script).
+    EXPECT_EQ(tm_get_msgcount(s), 1);
     EXPECT_EQ(s->code, s->top_code);
     EXPECT_EQ(s->frame_top, -1);
     EXPECT_EQ(s->scope_chain->next, nullptr);
-    Property *v = FindOwnProperty("v", &s->global_object);
-    ASSERT_NE(v, nullptr) << "var after the error is declared in the global scope";
+    EXPECT_EQ(s->function_depth, 0);
+    EXPECT_EQ(s->loop_depth, 0);
     Property *f = FindOwnProperty("f", &s->global_object);
     ASSERT_NE(f, nullptr);
     EXPECT_NE(f->value.type, TM_PENDING_FUNCTION);
-    std::string listing = top_listing(s);
-    EXPECT_NE(listing.find("PUSH_NUMBER 1; DEREF; DEFINE_VAR v"), std::string::npos) << listing;
     tm_script_free(s);
 }
 
