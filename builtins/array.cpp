@@ -523,10 +523,11 @@ void sort_elements(Script *s, Value self, Value *args, int argc, bool quick) {
     if (quick) sorter.quick_sort();
     else sorter.exchange_sort();
 
-    // Write back: the records are looked up afresh, since the compare
-    // function may have changed the array.
+    // Write back into own records, looked up afresh since the compare
+    // function may have changed the array; a prototype's elements are
+    // shadowed, never written.
     int64_t n = sorter.size();
-    std::vector<Element> records = gather(o, 0, n);
+    std::vector<Element> records = gather(o, 0, n, true);
     for (int64_t i = 0; i < n; i++) {
         const Slot &slot = sorter.at(i);
         if (!slot.present || slot.origin == i) continue;

@@ -294,6 +294,34 @@ TEST_F(ArrayTest, PrototypeMembersInTheirOrder) {
     ReleaseObject(script, c);
 }
 
+TEST_F(ArrayTest, InheritedElementsAreReadButNeverWritten) {
+    struct {
+        const char *member;
+        std::vector<double> args;
+        const char *visible;  // joined with "-" afterwards
+    } cases[] = {
+        {"join", {}, "b-p-a"},       {"sort", {}, "a-b-p"},        {"qsort", {}, "a-b-p"},
+        {"reverse", {}, "a-p-b"},    {"shift", {}, "p-a"},         {"unshift", {0}, "0-b-p-a"},
+        {"splice", {0, 1}, "p-a"},   {"pop", {}, "b-p"},
+    };
+    ScriptObject *members = global_object("ArrayPrototype");
+    for (const auto &c : cases) {
+        ScriptObject *proto = plain_object();
+        hold(proto);
+        Property *inherited = PrependProperty(script, StrDup("1"), undefined_value(), 0, proto);
+        StoreValue(script, inherited, string_value(const_cast<char *>("p")));
+        ScriptObject *a = make_array("'b',_,'a'");
+        SetPrototype(script, a, proto);
+        std::vector<Value> args;
+        for (double d : c.args) args.push_back(number_value(d));
+        Value r = call(members, c.member, object_value(a), args);
+        if (is(r, ValueType::String)) std::free(r.payload.text);
+        EXPECT_EQ(take(call(members, "join", object_value(a), {text("-")})), c.visible) << c.member;
+        EXPECT_EQ(FindOwnProperty("1", proto), inherited) << c.member;
+        EXPECT_STREQ(inherited->value.payload.text, "p") << c.member;
+    }
+}
+
 TEST_F(ArrayTest, CallFormConstructs) {
     Value args[] = {number_value(4)};
     Value made = null_value();
