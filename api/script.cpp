@@ -113,7 +113,10 @@ void script_destroy(Script *s) {
     }
     for (int i = 0; i < s->value_stack_top; i++)
         if (is(s->value_stack[i], ValueType::String)) std::free(s->value_stack[i].payload.text);
-    if (s->free_objects.items) ClearObject(s, &s->global_object);
+    if (s->free_objects.items) {
+        ClearObject(s, &s->global_object);
+        FreeLiveObjects(s);
+    }
     for (int i = 0; i <= s->name_pool_last; i++) std::free(s->name_pool[i]);
     for (int i = 0; i < s->message_count; i++) std::free(s->messages[i]);
     std::free(s->name_pool);

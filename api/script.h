@@ -28,6 +28,14 @@ struct CodeFrame {
     int32_t *saved_code;     // the enclosing / caller's code array
 };
 
+// The allocation unit of an object: links into the Script's list of live
+// objects, then the object the rest of the system sees.
+struct ObjectRecord {
+    ObjectRecord *previous;
+    ObjectRecord *next;
+    ScriptObject object;
+};
+
 // A recycling pool: taking pops the last record given back.
 template <class T>
 struct RecordPool {
@@ -105,6 +113,8 @@ struct Script {
     // Where the parse in progress began (what a syntax error unwinds to);
     // null when no parse is running.
     ParseEntry *parse_entry;
+    // Every allocated object that is not in the free pool.
+    ObjectRecord *live_objects;
 };
 
 // Largest nesting of engine entries and recursive conversions before a fault.

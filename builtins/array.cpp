@@ -771,7 +771,8 @@ Value *ArraySplice(Value *result, Script *s, Value self, Value *args, int argc) 
     int64_t shift = n - d;
 
     // The removed elements, copied into the result.
-    for (const Element &e : gather(o, start, start + d)) put_copy(s, made.get(), e.index - start, e.record->value, true);
+    for (const Element &e : gather(o, start, start + d))
+        put_copy(s, made.get(), e.index - start, e.record->value, true);
     set_own_length(made.get(), static_cast<double>(d));
 
     // The tail moves by renaming its own records.  Own records in the way

@@ -137,9 +137,31 @@ void clear_into(Script *s, ScriptObject *o, Worklist &work) {
     if (proto && drop_count(s, proto)) work.push(proto);
 }
 
+// Every object is allocated inside an ObjectRecord whose links chain the
+// Script's live objects, so that freeing the Script reclaims objects that
+// only cycles keep alive.
+ObjectRecord *record_of(ScriptObject *o) {
+    return reinterpret_cast<ObjectRecord *>(reinterpret_cast<char *>(o) - offsetof(ObjectRecord, object));
+}
+
+void link_live(Script *s, ObjectRecord *r) {
+    r->previous = nullptr;
+    r->next = s->live_objects;
+    if (r->next) r->next->previous = r;
+    s->live_objects = r;
+}
+
+void unlink_live(Script *s, ObjectRecord *r) {
+    if (r->previous) r->previous->next = r->next;
+    else if (s->live_objects == r) s->live_objects = r->next;
+    if (r->next) r->next->previous = r->previous;
+    r->previous = r->next = nullptr;
+}
+
 void recycle_object(Script *s, ScriptObject *o) {
     o->klass = PooledClass;
-    if (!pool_give(s->free_objects, o, ObjectPoolGrowth, ObjectPoolLimit)) std::free(o);
+    unlink_live(s, record_of(o));
+    if (!pool_give(s->free_objects, o, ObjectPoolGrowth, ObjectPoolLimit)) std::free(record_of(o));
 }
 
 void drain(Script *s, Worklist &work) {
@@ -166,17 +188,40 @@ char *StrDup(Script *, const char *text) { return StrDup(text); }
 ScriptObject *AllocObject(Script *s) {
     ScriptObject *o = pool_take(s->free_objects);
     if (o) {
+        link_live(s, record_of(o));
         set_class(o, ObjectClass::None);
         o->prototype = nullptr;
         o->properties = nullptr;
         return o;
     }
-    o = static_cast<ScriptObject *>(std::malloc(sizeof(ScriptObject)));
-    if (!o) throw std::bad_alloc();
+    ObjectRecord *r = static_cast<ObjectRecord *>(std::malloc(sizeof(ObjectRecord)));
+    if (!r) throw std::bad_alloc();
+    link_live(s, r);
+    o = &r->object;
     o->prototype = nullptr;
     set_class(o, ObjectClass::Object);
     o->properties = nullptr;
     return o;
+}
+
+void FreeLiveObjects(Script *s) {
+    // Whatever is still alive is held only by cycles (or by a host that never
+    // released it): free the contents without following references.
+    while (ObjectRecord *r = s->live_objects) {
+        unlink_live(s, r);
+        Property *p = r->object.properties;
+        while (p) {
+            Property *next = p->next;
+            if (!(p->flags & NotOwned)) {
+                if (is(p->value, ValueType::String)) std::free(p->value.payload.text);
+                else if (is(p->value, ValueType::Code)) std::free(p->value.payload.code);
+            }
+            if (name_is_owned(p)) std::free(p->name);
+            std::free(p);
+            p = next;
+        }
+        std::free(r);
+    }
 }
 
 void ReleaseObject(Script *s, ScriptObject *o) {
@@ -368,7 +413,7 @@ void ReleaseScopeNode(Script *s, ScopeNode *n) {
 void FreePools(Script *s) {
     for (int i = 0; i < s->free_scope_nodes.count; i++) std::free(s->free_scope_nodes.items[i]);
     for (int i = 0; i < s->free_properties.count; i++) std::free(s->free_properties.items[i]);
-    for (int i = 0; i < s->free_objects.count; i++) std::free(s->free_objects.items[i]);
+    for (int i = 0; i < s->free_objects.count; i++) std::free(record_of(s->free_objects.items[i]));
     std::free(s->free_scope_nodes.items);
     std::free(s->free_properties.items);
     std::free(s->free_objects.items);

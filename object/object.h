@@ -70,6 +70,11 @@ void SetPrototype(Script *script, ScriptObject *object, ScriptObject *prototype)
 ScopeNode *AllocScopeNode(Script *script);
 void ReleaseScopeNode(Script *script, ScopeNode *node);
 
+// Frees every object still alive, and its properties, without following the
+// references between them (called when the Script is freed, after the
+// global object was cleared).
+void FreeLiveObjects(Script *script);
+
 // Frees everything pooled (called when the Script is freed).
 void FreePools(Script *script);
 

@@ -289,7 +289,8 @@ TEST_F(ArrayTest, PrototypeMembersInTheirOrder) {
 
     ScriptObject *c = MakeArrayConstructor(script);
     names.clear();
-    for (Property *q = c->properties; q; q = q->next) names += std::string(q->name) + ":" + std::to_string(q->flags) + " ";
+    for (Property *q = c->properties; q; q = q->next)
+        names += std::string(q->name) + ":" + std::to_string(q->flags) + " ";
     EXPECT_EQ(names, "length:7 prototype:7 Construct:8 Call:8 ");
     ReleaseObject(script, c);
 }
@@ -316,6 +317,10 @@ TEST_F(ArrayTest, InheritedElementsAreReadButNeverWritten) {
         for (double d : c.args) args.push_back(number_value(d));
         Value r = call(members, c.member, object_value(a), args);
         if (is(r, ValueType::String)) std::free(r.payload.text);
+        if (is(r, ValueType::Object)) {
+            RetainObject(script, r.payload.object);
+            ReleaseObject(script, r.payload.object);
+        }
         EXPECT_EQ(take(call(members, "join", object_value(a), {text("-")})), c.visible) << c.member;
         EXPECT_EQ(FindOwnProperty("1", proto), inherited) << c.member;
         EXPECT_STREQ(inherited->value.payload.text, "p") << c.member;
@@ -428,9 +433,8 @@ TEST_F(ArrayOwnership, MovesCarryValuesCountsAndNotOwnedTogether) {
         const char *member;
         std::vector<Value> args;
     };
-    std::vector<Move> moves = {{"reverse", {}},  {"unshift", {text("x")}}, {"shift", {}},
-                               {"sort", {}},     {"qsort", {}},            {"splice", {number_value(0), number_value(0), number_value(5)}},
-                               {"reverse", {}}};
+    std::vector<Move> moves = {{"reverse", {}}, {"unshift", {text("x")}}, {"shift", {}}, {"sort", {}}, {"qsort", {}},
+                               {"splice", {number_value(0), number_value(0), number_value(5)}}, {"reverse", {}}};
     ScriptObject *a = make_array("'a'");
     member(a, "push", {object_value(f), object_value(o), text("b")});
     for (Move &m : moves) {
@@ -546,7 +550,8 @@ TEST_P(ArraySparseTest, NeverStepsThroughMissingIndices) {
     const SparseCase &c = GetParam();
     ScriptObject *a = make_array("");
     FindOwnProperty("length", a)->value = number_value(2147483647.0);
-    StoreValue(script, PrependProperty(script, StrDup("5"), undefined_value(), 0, a), string_value(const_cast<char *>("x")));
+    Property *element = PrependProperty(script, StrDup("5"), undefined_value(), 0, a);
+    StoreValue(script, element, string_value(const_cast<char *>("x")));
     std::vector<Value> args;
     for (double d : c.args) args.push_back(number_value(d));
     Value r = call(a, c.member, object_value(a), args);
@@ -569,7 +574,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ArraySparseTest,
                                            SparseCase{"shift", {}, false, "", 2147483646.0},
                                            SparseCase{"unshift", {7}, false, "0:7 6:'x' ", 2147483648.0},
                                            SparseCase{"pop", {}, false, "5:'x' ", 2147483646.0},
-                                           SparseCase{"push", {1, 2}, false, "5:'x' 2147483647:1 2147483648:2 ", 2147483649.0},
+                                           SparseCase{"push", {1, 2}, false, "5:'x' 2147483647:1 2147483648:2 ",
+                                                      2147483649.0},
                                            SparseCase{"splice", {0, 1}, false, "4:'x' ", 2147483646.0},
                                            SparseCase{"splice", {1, 0, 8}, false, "1:8 6:'x' ", 2147483648.0},
                                            SparseCase{"splice", {3, 5}, true, "2:'x' ", 5},

@@ -79,36 +79,39 @@ TEST_P(MathCaseTest, Computes) {
 INSTANTIATE_TEST_SUITE_P(
     Math, MathCaseTest,
     ::testing::Values(
-        MathCase{"pow", {2.0}, "null"}, MathCase{"pow", {2.0, 10.0}, "1024"}, MathCase{"pow", {"2", "0.5"}, "1.414213562"},
-        MathCase{"pow", {2.0, 1.0, 1.0}, "null"}, MathCase{"atan2", {1.0, 0.0}, "1.570796327"},
-        MathCase{"atan2", {0.0, -1.0}, "3.141592654"}, MathCase{"atan2", {1.0}, "null"}, MathCase{"max", {}, "-Infinity"},
-        MathCase{"min", {}, "Infinity"}, MathCase{"max", {1.0, Nan, 3.0}, "NaN"}, MathCase{"max", {1.0, "5", 3.0}, "5"},
+        MathCase{"pow", {2.0}, "null"}, MathCase{"pow", {2.0, 10.0}, "1024"},
+        MathCase{"pow", {"2", "0.5"}, "1.414213562"}, MathCase{"pow", {2.0, 1.0, 1.0}, "null"},
+        MathCase{"atan2", {1.0, 0.0}, "1.570796327"}, MathCase{"atan2", {0.0, -1.0}, "3.141592654"},
+        MathCase{"atan2", {1.0}, "null"}, MathCase{"max", {}, "-Infinity"}, MathCase{"min", {}, "Infinity"},
+        MathCase{"max", {1.0, Nan, 3.0}, "NaN"}, MathCase{"max", {1.0, "5", 3.0}, "5"},
         MathCase{"min", {3.0, 1.0, 2.0}, "1"}, MathCase{"min", {"x", "leftover"}, "NaN"},
         MathCase{"max", {-0.0, 0.0}, "-0"}, MathCase{"round", {-0.5}, "-0"}, MathCase{"round", {-0.51}, "-1"},
         MathCase{"round", {0.49999}, "0"}, MathCase{"round", {2.5}, "3"}, MathCase{"round", {-2.5}, "-2"},
         MathCase{"round", {-0.4}, "-0"}, MathCase{"round", {-0.0}, "-0"}, MathCase{"round", {Nan}, "NaN"},
-        MathCase{"log", {0.0}, "-Infinity"}, MathCase{"log", {-1.0}, "NaN"}, MathCase{"log", {2.718281828459045}, "1"},
-        MathCase{"log10", {1000.0}, "3"}, MathCase{"exp", {1.0}, "2.718281828"}, MathCase{"exp", {0.0}, "1"},
-        MathCase{"sqrt", {-1.0}, "NaN"}, MathCase{"sqrt", {16.0}, "4"}, MathCase{"abs", {-3.0}, "3"},
-        MathCase{"floor", {-1.5}, "-2"}, MathCase{"ceil", {-1.5}, "-1"}, MathCase{"cos", {0.0}, "1"}));
+        MathCase{"log", {0.0}, "-Infinity"}, MathCase{"log", {-1.0}, "NaN"},
+        MathCase{"log", {2.718281828459045}, "1"}, MathCase{"log10", {1000.0}, "3"},
+        MathCase{"exp", {1.0}, "2.718281828"}, MathCase{"exp", {0.0}, "1"}, MathCase{"sqrt", {-1.0}, "NaN"},
+        MathCase{"sqrt", {16.0}, "4"}, MathCase{"abs", {-3.0}, "3"}, MathCase{"floor", {-1.5}, "-2"},
+        MathCase{"ceil", {-1.5}, "-1"}, MathCase{"cos", {0.0}, "1"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Globals, MathCaseTest,
     ::testing::Values(
         MathCase{"parseInt", {"  -0x1A"}, "-26"}, MathCase{"parseInt", {"0x10", 2.0}, "16"},
-        MathCase{"parseInt", {"12", 3.0}, "12"}, MathCase{"parseInt", {"101", 2.0}, "5"}, MathCase{"parseInt", {"010"}, "10"},
-        MathCase{"parseInt", {"z"}, "NaN"}, MathCase{"parseInt", {}, "NaN"}, MathCase{"parseInt", {"ff", 16.0}, "255"},
-        MathCase{"parseInt", {"777", 8.0}, "511"}, MathCase{"parseInt", {"123", 4.0}, "27"},
-        MathCase{"parseInt", {"12", 36.0}, "12"}, MathCase{"parseInt", {"1e3"}, "1"}, MathCase{"parseInt", {"+7"}, "7"},
-        MathCase{"parseInt", {"-"}, "NaN"}, MathCase{"parseInt", {"0x"}, "NaN"}, MathCase{"parseInt", {12.9}, "12"},
+        MathCase{"parseInt", {"12", 3.0}, "12"}, MathCase{"parseInt", {"101", 2.0}, "5"},
+        MathCase{"parseInt", {"010"}, "10"}, MathCase{"parseInt", {"z"}, "NaN"}, MathCase{"parseInt", {}, "NaN"},
+        MathCase{"parseInt", {"ff", 16.0}, "255"}, MathCase{"parseInt", {"777", 8.0}, "511"},
+        MathCase{"parseInt", {"123", 4.0}, "27"}, MathCase{"parseInt", {"12", 36.0}, "12"},
+        MathCase{"parseInt", {"1e3"}, "1"}, MathCase{"parseInt", {"+7"}, "7"}, MathCase{"parseInt", {"-"}, "NaN"},
+        MathCase{"parseInt", {"0x"}, "NaN"}, MathCase{"parseInt", {12.9}, "12"},
         MathCase{"parseInt", {"\t\v\f\r\n 42"}, "42"}, MathCase{"parseInt", {"1F", 16.0 + 4294967296.0}, "31"},
         MathCase{"parseFloat", {"3.5e2xyz"}, "350"}, MathCase{"parseFloat", {"abc"}, "NaN"},
         MathCase{"parseFloat", {" .5"}, "0.5"}, MathCase{"parseFloat", {"-1.5e-3"}, "-0.0015"},
         MathCase{"parseFloat", {"Infinity"}, "NaN"}, MathCase{"parseFloat", {"0x10"}, "0"},
         MathCase{"parseFloat", {"1e999"}, "Infinity"}, MathCase{"parseFloat", {}, "NaN"},
         MathCase{"isNaN", {"abc"}, "true"}, MathCase{"isNaN", {}, "false"}, MathCase{"isNaN", {1.0}, "false"},
-        MathCase{"isFinite", {Inf}, "false"}, MathCase{"isFinite", {Nan}, "false"}, MathCase{"isFinite", {"12"}, "true"},
-        MathCase{"isFinite", {}, "false"}));
+        MathCase{"isFinite", {Inf}, "false"}, MathCase{"isFinite", {Nan}, "false"},
+        MathCase{"isFinite", {"12"}, "true"}, MathCase{"isFinite", {}, "false"}));
 
 TEST_F(MathTest, ParseIntOfAnOverlongRunIsInfinite) {
     std::string digits = "1" + std::string(400, '0');

@@ -45,6 +45,13 @@ protected:
         if (is(v, ValueType::Number)) return take(ToString(script, v));
         return "<type " + std::to_string(v.type) + ">";
     }
+    // Names and flags of an object's properties, newest first.
+    static std::string listing(ScriptObject *o) {
+        std::string out;
+        for (Property *p = o->properties; p; p = p->next)
+            out += std::string(p->name) + ":" + std::to_string(p->flags) + " ";
+        return out;
+    }
     std::vector<ScriptObject *> wrappers;
 };
 
@@ -201,9 +208,7 @@ TEST_F(NumberTest, FormattersIgnoreTheHostLocale) {
 
 TEST_F(NumberTest, ConstructorConstantsAndMembersInOrder) {
     ScriptObject *c = MakeNumberConstructor(script);
-    std::string names;
-    for (Property *p = c->properties; p; p = p->next) names += std::string(p->name) + ":" + std::to_string(p->flags) + " ";
-    EXPECT_EQ(names,
+    EXPECT_EQ(listing(c),
               "NEGATIVE_INFINITY:7 POSITIVE_INFINITY:7 NaN:7 MIN_VALUE:7 MAX_VALUE:7 length:7 prototype:7 "
               "Construct:8 Call:8 ");
     EXPECT_EQ(GetValueByName("MAX_VALUE", c).payload.number * 2, HUGE_VAL);
@@ -214,16 +219,13 @@ TEST_F(NumberTest, ConstructorConstantsAndMembersInOrder) {
     ReleaseObject(script, c);
 
     ScriptObject *p = MakeNumberPrototype(script);
-    names.clear();
-    for (Property *q = p->properties; q; q = q->next) names += std::string(q->name) + ":" + std::to_string(q->flags) + " ";
-    EXPECT_EQ(names, "toFixed:0 toPrecision:0 toExponential:0 valueOf:0 toLocaleString:0 toString:0 constructor:0 Value:8 ");
+    EXPECT_EQ(listing(p),
+              "toFixed:0 toPrecision:0 toExponential:0 valueOf:0 toLocaleString:0 toString:0 constructor:0 Value:8 ");
     EXPECT_EQ(class_of(p), ObjectClass::Number);
     ReleaseObject(script, p);
 
     ScriptObject *b = MakeBooleanPrototype(script);
-    names.clear();
-    for (Property *q = b->properties; q; q = q->next) names += std::string(q->name) + ":" + std::to_string(q->flags) + " ";
-    EXPECT_EQ(names, "valueOf:0 toString:0 constructor:0 Value:8 ");
+    EXPECT_EQ(listing(b), "valueOf:0 toString:0 constructor:0 Value:8 ");
     EXPECT_EQ(class_of(b), ObjectClass::Boolean);
     ReleaseObject(script, b);
 }
