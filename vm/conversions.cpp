@@ -165,15 +165,20 @@ Value DefaultValue(Script *s, int hint, ScriptObject *o) {
     }
     DepthGuard guard(s);
     Value last = null_value();
+    bool called = false;
     for (const char *name : order) {
         Property *p = FindProperty(name, o);
         if (!p || !is(p->value, ValueType::NativeFunction)) continue;
         Value result = null_value();
         native_of(p->value)(&result, s, object_value(o), nullptr, 0);
         if (is_primitive(result)) return result;
-        script_raise(s, "Type Error");
+        // A method that gives back an object (Object.prototype.valueOf does)
+        // makes way for the next one; only when none gives a primitive is
+        // the conversion an error.
+        called = true;
         last = result;
     }
+    if (called) script_raise(s, "Type Error");
     return last;
 }
 
