@@ -4,6 +4,7 @@
 
 #include "api/script.h"
 #include "builtins/installers.h"
+#include "builtins/native_guards.h"
 #include "object/object.h"
 
 constexpr uint32_t ConstructorLinkFlags = ReadOnly | DontEnum | DontDelete;
@@ -45,23 +46,3 @@ inline Value ArgumentAt(Value *args, int argc, int index) {
     return index < argc ? args[index] : undefined_value();
 }
 
-// Frees the texts of a native's String arguments when it returns, also when
-// a fault unwinds it.  A text the native takes over is replaced by Undefined
-// in the argument array first.
-class ArgumentTextGuard {
-public:
-    ArgumentTextGuard(Value *args, int argc) : args_(args), argc_(args ? argc : 0) {}
-    ~ArgumentTextGuard() { free_now(); }
-    // Frees the texts at once; nothing is read from the array afterwards
-    // (it may live on an operand stack that a nested run moves).
-    void free_now() {
-        FreeStringArguments(args_, argc_);
-        argc_ = 0;
-    }
-    ArgumentTextGuard(const ArgumentTextGuard &) = delete;
-    ArgumentTextGuard &operator=(const ArgumentTextGuard &) = delete;
-
-private:
-    Value *args_;
-    int argc_;
-};

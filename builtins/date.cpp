@@ -23,7 +23,7 @@ double time_clip(double t) {
 }
 
 Value *DateConstruct(Value *result, Script *s, Value, Value *args, int argc) {
-    ArgumentTextGuard argument_texts(args, argc);
+    ArgumentTexts argument_texts(args, argc);
     double t = MakeNaN();
     if (argc == 0) t = current_time();
     else if (argc == 1 && !is(Resolved(args[0]), ValueType::String)) t = time_clip(NumberOf(s, args[0]));
@@ -38,7 +38,7 @@ Value *DateConstruct(Value *result, Script *s, Value, Value *args, int argc) {
 
 // Date(...) as a function: the current time as text, in the asctime layout.
 Value *DateCall(Value *result, Script *, Value, Value *args, int argc) {
-    ArgumentTextGuard argument_texts(args, argc);
+    ArgumentTexts argument_texts(args, argc);
     std::time_t now = std::time(nullptr);
     char text[32];
     if (!ctime_r(&now, text)) text[0] = '\0';
@@ -47,7 +47,7 @@ Value *DateCall(Value *result, Script *, Value, Value *args, int argc) {
 }
 
 Value *DateNow(Value *result, Script *, Value, Value *args, int argc) {
-    ArgumentTextGuard argument_texts(args, argc);
+    ArgumentTexts argument_texts(args, argc);
     *result = number_value(current_time());
     return result;
 }

@@ -66,14 +66,14 @@ Value *run_function(Value *result, Script *s, Value function, std::vector<Value>
 }
 
 Value *FunctionPrototypeCall(Value *result, Script *, Value, Value *args, int argc) {
-    ArgumentTextGuard argument_texts(args, argc);
+    ArgumentTexts argument_texts(args, argc);
     *result = undefined_value();
     return result;
 }
 
 // f.call(receiver, a1, a2, ...)
 Value *FunctionCallMethod(Value *result, Script *s, Value self, Value *args, int argc) {
-    ArgumentTextGuard argument_texts(args, argc);
+    ArgumentTexts argument_texts(args, argc);
     Value function = Resolved(self);
     ReceiverScope receiver(s, ArgumentAt(args, argc, 0));
     // The argument texts are this native's; they pass to the callee, which
@@ -88,7 +88,7 @@ Value *FunctionCallMethod(Value *result, Script *s, Value self, Value *args, int
 
 // f.apply(receiver, list): the callee gets list[0] .. list[length - 1].
 Value *FunctionApplyMethod(Value *result, Script *s, Value self, Value *args, int argc) {
-    ArgumentTextGuard argument_texts(args, argc);
+    ArgumentTexts argument_texts(args, argc);
     Value function = Resolved(self);
     ReceiverScope receiver(s, ArgumentAt(args, argc, 0));
     std::vector<Value> arguments;

@@ -15,9 +15,16 @@
 class ArgumentTexts {
 public:
     ArgumentTexts(Value *args, int argc) : args_(args), argc_(args ? argc : 0) {}
-    ~ArgumentTexts() {
+    ~ArgumentTexts() { free_now(); }
+    // Frees the texts at once; nothing is read from the array afterwards
+    // (it may live on an operand stack that a nested run moves).
+    void free_now() {
         for (int i = 0; i < argc_; i++)
-            if (is(args_[i], ValueType::String)) std::free(args_[i].payload.text);
+            if (is(args_[i], ValueType::String)) {
+                std::free(args_[i].payload.text);
+                args_[i] = undefined_value();
+            }
+        argc_ = 0;
     }
     ArgumentTexts(const ArgumentTexts &) = delete;
     ArgumentTexts &operator=(const ArgumentTexts &) = delete;

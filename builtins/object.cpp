@@ -15,7 +15,7 @@ namespace {
 bool is_null_or_undefined(const Value &v) { return is(v, ValueType::Null) || is(v, ValueType::Undefined); }
 
 Value *ObjectToString(Value *result, Script *, Value self, Value *args, int argc) {
-    ArgumentTextGuard argument_texts(args, argc);
+    ArgumentTexts argument_texts(args, argc);
     self = Resolved(self);
     if (!is(self, ValueType::Object) || !self.payload.object) {
         *result = string_value(StrDup("not an object"));
@@ -36,13 +36,13 @@ Value *ObjectToString(Value *result, Script *, Value self, Value *args, int argc
 }
 
 Value *ObjectValueOf(Value *result, Script *, Value self, Value *args, int argc) {
-    ArgumentTextGuard argument_texts(args, argc);
+    ArgumentTexts argument_texts(args, argc);
     *result = Resolved(self);
     return result;
 }
 
 Value *ObjectHasOwnProperty(Value *result, Script *s, Value self, Value *args, int argc) {
-    ArgumentTextGuard argument_texts(args, argc);
+    ArgumentTexts argument_texts(args, argc);
     self = Resolved(self);
     bool found = false;
     {
@@ -54,7 +54,7 @@ Value *ObjectHasOwnProperty(Value *result, Script *s, Value self, Value *args, i
 }
 
 Value *ObjectIsPrototypeOf(Value *result, Script *s, Value self, Value *args, int argc) {
-    ArgumentTextGuard argument_texts(args, argc);
+    ArgumentTexts argument_texts(args, argc);
     self = Resolved(self);
     *result = boolean_value(false);
     if (!is(self, ValueType::Object)) {
@@ -73,7 +73,7 @@ Value *ObjectIsPrototypeOf(Value *result, Script *s, Value self, Value *args, in
 }
 
 Value *ObjectPropertyIsEnumerable(Value *result, Script *s, Value self, Value *args, int argc) {
-    ArgumentTextGuard argument_texts(args, argc);
+    ArgumentTexts argument_texts(args, argc);
     self = Resolved(self);
     *result = boolean_value(false);
     if (!is(self, ValueType::Object)) {
@@ -109,7 +109,7 @@ constexpr auto AboutText = scramble(
     "Copyright (C) the Tamsel developers.");
 
 Value *ObjectAbout(Value *result, Script *, Value, Value *args, int argc) {
-    ArgumentTextGuard argument_texts(args, argc);
+    ArgumentTexts argument_texts(args, argc);
     char text[sizeof AboutText.bytes];
     for (std::size_t i = 0; i < sizeof text; i++) text[i] = static_cast<char>(AboutText.bytes[i] ^ ScrambleKey);
     show_message_box("Info", text);
@@ -138,7 +138,7 @@ ScriptObject *MakeObjectPrototype(Script *s) {
 }
 
 Value *ObjectConstruct(Value *result, Script *s, Value, Value *args, int argc) {
-    ArgumentTextGuard argument_texts(args, argc);
+    ArgumentTexts argument_texts(args, argc);
     Value first = argc > 0 ? Resolved(args[0]) : undefined_value();
     if (is_null_or_undefined(first)) {
         ScriptObject *o = AllocObject(s);

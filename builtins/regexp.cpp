@@ -12,7 +12,7 @@ namespace {
 constexpr uint32_t RegExpFieldFlags = ReadOnly | DontEnum | DontDelete;
 
 Value *RegExpCall(Value *result, Script *s, Value self, Value *args, int argc) {
-    ArgumentTextGuard argument_texts(args, argc);
+    ArgumentTexts argument_texts(args, argc);
     Value first = argc > 0 ? Resolved(args[0]) : undefined_value();
     bool second_empty = argc == 2 && (is(args[1], ValueType::Null) || is(args[1], ValueType::Undefined));
     if (argc == 0 || (IsObjectOfClass(first, ObjectClass::RegExp) && (argc == 1 || second_empty))) {
@@ -38,7 +38,7 @@ ScriptObject *MakeRegExpPrototype(Script *s) {
 }
 
 Value *RegExpConstruct(Value *result, Script *s, Value, Value *args, int argc) {
-    ArgumentTextGuard argument_texts(args, argc);
+    ArgumentTexts argument_texts(args, argc);
     ScriptObject *o = AllocObject(s);
     set_class(o, ObjectClass::RegExp);
     SetPrototype(s, o, GetPrototypeByName(s, "RegExPrototype"));

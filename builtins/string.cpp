@@ -53,14 +53,14 @@ char *copy_range(const char *text, int64_t from, int64_t to) {
 int64_t clamp(int64_t v, int64_t low, int64_t high) { return v < low ? low : v > high ? high : v; }
 
 Value *StringCall(Value *result, Script *s, Value, Value *args, int argc) {
-    ArgumentTextGuard argument_texts(args, argc);
+    ArgumentTexts argument_texts(args, argc);
     char *text = take_first_text(s, args, argc);
     *result = string_value(text);
     return result;
 }
 
 Value *StringFromCharCode(Value *result, Script *s, Value, Value *args, int argc) {
-    ArgumentTextGuard argument_texts(args, argc);
+    ArgumentTexts argument_texts(args, argc);
     char *text = static_cast<char *>(std::malloc(static_cast<size_t>(argc) + 1));
     if (!text) throw std::bad_alloc();
     for (int i = 0; i < argc; i++)
@@ -71,7 +71,7 @@ Value *StringFromCharCode(Value *result, Script *s, Value, Value *args, int argc
 }
 
 Value *StringToString(Value *result, Script *s, Value self, Value *args, int argc) {
-    ArgumentTextGuard argument_texts(args, argc);
+    ArgumentTexts argument_texts(args, argc);
     self = Resolved(self);
     if (!IsObjectOfClass(self, ObjectClass::String)) {
         script_raise(s, "Type Error");
@@ -84,7 +84,7 @@ Value *StringToString(Value *result, Script *s, Value self, Value *args, int arg
 }
 
 Value *StringCharAt(Value *result, Script *s, Value self, Value *args, int argc) {
-    ArgumentTextGuard argument_texts(args, argc);
+    ArgumentTexts argument_texts(args, argc);
     char *out = nullptr;
     if (argc == 0) {
         out = StrDup("");
@@ -99,7 +99,7 @@ Value *StringCharAt(Value *result, Script *s, Value self, Value *args, int argc)
 }
 
 Value *StringCharCodeAt(Value *result, Script *s, Value self, Value *args, int argc) {
-    ArgumentTextGuard argument_texts(args, argc);
+    ArgumentTexts argument_texts(args, argc);
     double code = MakeNaN();
     if (argc > 0) {
         int32_t p = integer_argument(s, args, 0);
@@ -112,7 +112,7 @@ Value *StringCharCodeAt(Value *result, Script *s, Value self, Value *args, int a
 }
 
 Value *StringCompare(Value *result, Script *s, Value self, Value *args, int argc) {
-    ArgumentTextGuard argument_texts(args, argc);
+    ArgumentTexts argument_texts(args, argc);
     int order = 0;
     {
         ConvertedText text(s, text_source(self));
@@ -125,7 +125,7 @@ Value *StringCompare(Value *result, Script *s, Value self, Value *args, int argc
 }
 
 Value *StringConcat(Value *result, Script *s, Value self, Value *args, int argc) {
-    ArgumentTextGuard argument_texts(args, argc);
+    ArgumentTexts argument_texts(args, argc);
     std::string out;
     {
         ConvertedText text(s, text_source(self));
@@ -140,7 +140,7 @@ Value *StringConcat(Value *result, Script *s, Value self, Value *args, int argc)
 }
 
 Value *StringIndexOf(Value *result, Script *s, Value self, Value *args, int argc) {
-    ArgumentTextGuard argument_texts(args, argc);
+    ArgumentTexts argument_texts(args, argc);
     double index = -1;
     if (argc > 0) {
         int64_t p = argc > 1 ? integer_argument(s, args, 1) : 0;
@@ -158,7 +158,7 @@ Value *StringIndexOf(Value *result, Script *s, Value self, Value *args, int argc
 }
 
 Value *StringLastIndexOf(Value *result, Script *s, Value self, Value *args, int argc) {
-    ArgumentTextGuard argument_texts(args, argc);
+    ArgumentTexts argument_texts(args, argc);
     double index = -1;
     if (argc > 0) {
         ConvertedText search(s, args[0]);
@@ -196,17 +196,17 @@ Value *change_case(Value *result, Script *s, Value self, bool upper) {
 }
 
 Value *StringToLowerCase(Value *result, Script *s, Value self, Value *args, int argc) {
-    ArgumentTextGuard argument_texts(args, argc);
+    ArgumentTexts argument_texts(args, argc);
     return change_case(result, s, self, false);
 }
 
 Value *StringToUpperCase(Value *result, Script *s, Value self, Value *args, int argc) {
-    ArgumentTextGuard argument_texts(args, argc);
+    ArgumentTexts argument_texts(args, argc);
     return change_case(result, s, self, true);
 }
 
 Value *StringSubstring(Value *result, Script *s, Value self, Value *args, int argc) {
-    ArgumentTextGuard argument_texts(args, argc);
+    ArgumentTexts argument_texts(args, argc);
     char *out = nullptr;
     {
         int64_t a = argc > 0 ? integer_argument(s, args, 0) : 0;
@@ -223,7 +223,7 @@ Value *StringSubstring(Value *result, Script *s, Value self, Value *args, int ar
 }
 
 Value *StringSubstr(Value *result, Script *s, Value self, Value *args, int argc) {
-    ArgumentTextGuard argument_texts(args, argc);
+    ArgumentTexts argument_texts(args, argc);
     char *out = nullptr;
     {
         int64_t a = argc > 0 ? integer_argument(s, args, 0) : 0;
@@ -271,7 +271,7 @@ ScriptObject *MakeStringPrototype(Script *s) {
 }
 
 Value *StringConstruct(Value *result, Script *s, Value, Value *args, int argc) {
-    ArgumentTextGuard argument_texts(args, argc);
+    ArgumentTexts argument_texts(args, argc);
     char *text = take_first_text(s, args, argc);
     ScriptObject *o = AllocObject(s);
     set_class(o, ObjectClass::String);

@@ -96,30 +96,9 @@ void patch_hole(Script *s, int hole, Opcode op, int32_t target) {
     s->code[hole + 1] = target;
 }
 
-void push_compile_scope(Script *s) {
-    ScopeNode *node = AllocScopeNode(s);
-    ScriptObject *object = AllocObject(s);
-    set_class(object, ObjectClass::Object);
-    RetainObject(s, object);
-    node->object = object;
-    node->next = s->scope_chain;
-    s->scope_chain = node;
-}
+void push_compile_scope(Script *s) { PushScope(s); }
 
-void pop_compile_scope(Script *s) {
-    ScopeNode *node = s->scope_chain;
-    if (!node) {
-        script_add_message(s, "tried to delete a NULL scope");
-        return;
-    }
-    if (!node->next) {
-        script_add_message(s, "tried to delete the GLOBAL scope");
-        return;
-    }
-    s->scope_chain = node->next;
-    if (node->object != &s->global_object) ReleaseObject(s, node->object);
-    ReleaseScopeNode(s, node);
-}
+void pop_compile_scope(Script *s) { PopScope(s); }
 
 Property *find_in_innermost_scope(Script *s, const char *name) {
     return s->scope_chain ? FindProperty(name, s->scope_chain->object) : nullptr;

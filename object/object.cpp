@@ -410,6 +410,34 @@ void ReleaseScopeNode(Script *s, ScopeNode *n) {
     if (!pool_give(s->free_scope_nodes, n, ScopePoolGrowth, ScopePoolLimit)) std::free(n);
 }
 
+ScriptObject *PushScope(Script *s) {
+    ScriptObject *o = AllocObject(s);
+    set_class(o, ObjectClass::Object);
+    // The chain's own count: a scope object stored elsewhere (`var self = this`) outlives its pop.
+    RetainObject(s, o);
+    ScopeNode *node = AllocScopeNode(s);
+    node->object = o;
+    node->next = s->scope_chain;
+    s->scope_chain = node;
+    return o;
+}
+
+void PopScope(Script *s) {
+    ScopeNode *node = s->scope_chain;
+    if (!node) {
+        script_add_message(s, "tried to delete a NULL scope");
+        return;
+    }
+    if (!node->next) {
+        script_add_message(s, "tried to delete the GLOBAL scope");
+        return;
+    }
+    s->scope_chain = node->next;
+    ScriptObject *o = node->object;
+    ReleaseScopeNode(s, node);
+    if (o && o != &s->global_object) ReleaseObject(s, o);
+}
+
 void FreePools(Script *s) {
     for (int i = 0; i < s->free_scope_nodes.count; i++) std::free(s->free_scope_nodes.items[i]);
     for (int i = 0; i < s->free_properties.count; i++) std::free(s->free_properties.items[i]);

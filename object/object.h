@@ -70,6 +70,13 @@ void SetPrototype(Script *script, ScriptObject *object, ScriptObject *prototype)
 ScopeNode *AllocScopeNode(Script *script);
 void ReleaseScopeNode(Script *script, ScopeNode *node);
 
+// Pushes a fresh empty scope object onto the scope chain; the chain holds
+// one count of it.  Returns the object.
+ScriptObject *PushScope(Script *script);
+// Drops the innermost scope, releasing its object.  The global scope and an
+// empty chain are never popped: a note is recorded instead.
+void PopScope(Script *script);
+
 // Frees every object still alive, and its properties, without following the
 // references between them (called when the Script is freed, after the
 // global object was cleared).

@@ -15,33 +15,9 @@ Property *own_count(ScriptObject *o) {
 
 }  // namespace
 
-ScriptObject *push_scope(Script *s) {
-    ScriptObject *o = AllocObject(s);
-    set_class(o, ObjectClass::Object);
-    // The chain's own count: a scope object stored elsewhere (`var self = this`) outlives its pop.
-    PrependProperty(s, "#RefCount", number_value(1), HiddenCountFlags, o);
-    ScopeNode *node = AllocScopeNode(s);
-    node->object = o;
-    node->next = s->scope_chain;
-    s->scope_chain = node;
-    return o;
-}
+ScriptObject *push_scope(Script *s) { return PushScope(s); }
 
-void pop_scope(Script *s) {
-    ScopeNode *node = s->scope_chain;
-    if (!node) {
-        script_add_message(s, "tried to delete a NULL scope");
-        return;
-    }
-    if (!node->next) {
-        script_add_message(s, "tried to delete the GLOBAL scope");
-        return;
-    }
-    s->scope_chain = node->next;
-    ScriptObject *o = node->object;
-    ReleaseScopeNode(s, node);
-    if (o && o != &s->global_object) ReleaseObject(s, o);
-}
+void pop_scope(Script *s) { PopScope(s); }
 
 void pop_scopes_to(Script *s, ScopeNode *target) {
     while (s->scope_chain && s->scope_chain != target && s->scope_chain->next) pop_scope(s);
