@@ -310,3 +310,32 @@ TEST_F(Engine, BreakPastTheLastLoopKeepsTheCallersScopes) {
 }
 
 }  // namespace
+
+namespace {
+
+int live_objects(Script *s) {
+    int n = 0;
+    for (ObjectRecord *r = s->live_objects; r; r = r->next) n++;
+    return n;
+}
+
+// A loop whose test reads s.length and whose body builds an object literal
+// and calls a function that returns an object runs in flat memory: the
+// number of live objects afterwards does not depend on the iteration count.
+TEST(EngineMemory, LoopsRunInFlatMemory) {
+    auto live_after = [](int iterations) {
+        std::string source = "function make(i) { return {id: i, tags: [i, i]}; } var s = 'abc'; var last;"
+                             "for (var i = 0; i < " + std::to_string(iterations) + " + s.length; i++) {"
+                             "  var o = {n: i, inner: {deep: [i]}}; last = make(i); o.ref = last; }";
+        Script *s = tm_script_from_source(source.c_str());
+        EXPECT_EQ(tm_get_errcount(s), 0);
+        tm_script_exec(s);
+        EXPECT_EQ(tm_get_msgcount(s), 0) << tm_get_msg(s, 0);
+        int live = live_objects(s);
+        tm_script_free(s);
+        return live;
+    };
+    EXPECT_EQ(live_after(10), live_after(3000));
+}
+
+}  // namespace
