@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "api/script.h"
@@ -31,6 +32,7 @@ bool pool_give(RecordPool<T> &pool, T *record, int growth, int limit) {
     if (pool.count >= limit) return false;
     if (pool.count == pool.capacity) {
         int capacity = pool.capacity + growth;
+        if (pool.capacity >= 4096) capacity = pool.capacity * 2;  // past the caps: grow geometrically
         if (capacity > limit) capacity = limit;
         T **items = static_cast<T **>(std::realloc(pool.items, sizeof(T *) * capacity));
         if (!items) return false;
@@ -96,9 +98,15 @@ private:
     std::vector<ScriptObject *> overflow_;
 };
 
+// While a run is in progress the operand stack may still point at records
+// released under it (References and uncounted objects), so records are kept
+// in the pools beyond their caps until the outermost run ends (TrimPools):
+// a stale pointer then meets a pooled record, never freed memory.
+int pool_limit(const Script *s, int cap) { return s->native_depth > 0 ? std::numeric_limits<int>::max() : cap; }
+
 void recycle_property(Script *s, Property *p) {
     reset_property(p);
-    if (!pool_give(s->free_properties, p, PropertyPoolGrowth, PropertyPoolLimit)) std::free(p);
+    if (!pool_give(s->free_properties, p, PropertyPoolGrowth, pool_limit(s, PropertyPoolLimit))) std::free(p);
 }
 
 // Releases what the property holds; objects whose count reaches zero go to the worklist.
@@ -161,7 +169,7 @@ void unlink_live(Script *s, ObjectRecord *r) {
 void recycle_object(Script *s, ScriptObject *o) {
     o->klass = PooledClass;
     unlink_live(s, record_of(o));
-    if (!pool_give(s->free_objects, o, ObjectPoolGrowth, ObjectPoolLimit)) std::free(record_of(o));
+    if (!pool_give(s->free_objects, o, ObjectPoolGrowth, pool_limit(s, ObjectPoolLimit))) std::free(record_of(o));
 }
 
 void drain(Script *s, Worklist &work) {
@@ -436,6 +444,12 @@ void PopScope(Script *s) {
     ScriptObject *o = node->object;
     ReleaseScopeNode(s, node);
     if (o && o != &s->global_object) ReleaseObject(s, o);
+}
+
+void TrimPools(Script *s) {
+    while (s->free_properties.count > PropertyPoolLimit) std::free(s->free_properties.items[--s->free_properties.count]);
+    while (s->free_objects.count > ObjectPoolLimit)
+        std::free(record_of(s->free_objects.items[--s->free_objects.count]));
 }
 
 void FreePools(Script *s) {

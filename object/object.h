@@ -82,6 +82,10 @@ void PopScope(Script *script);
 // global object was cleared).
 void FreeLiveObjects(Script *script);
 
+// Frees pooled records beyond the pools' caps (kept while a run was in
+// progress); the outermost engine entry calls it when it ends.
+void TrimPools(Script *script);
+
 // Frees everything pooled (called when the Script is freed).
 void FreePools(Script *script);
 

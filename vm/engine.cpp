@@ -58,7 +58,9 @@ private:
 class EntryDepth {
 public:
     explicit EntryDepth(Script *s) : s_(s) { ++s_->native_depth; }
-    ~EntryDepth() { --s_->native_depth; }
+    ~EntryDepth() {
+        if (--s_->native_depth == 0) TrimPools(s_);
+    }
     EntryDepth(const EntryDepth &) = delete;
     EntryDepth &operator=(const EntryDepth &) = delete;
 
