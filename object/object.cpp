@@ -17,7 +17,7 @@ constexpr int32_t PooledClass = -1;
 
 const char RefCountName[] = "#RefCount";
 
-inline bool same_name(const char *a, const char *b) { return a == b || std::strcmp(a, b) == 0; }
+inline bool same_name(const char *a, const char *b) { return SameName(a, b); }
 
 template <class T>
 T *pool_take(RecordPool<T> &pool) {
@@ -279,7 +279,11 @@ void ReleaseProperty(Script *s, Property *p) {
 }
 
 bool IsDeclaredFunction(const ScriptObject *o) {
-    return class_of(o) == ObjectClass::Function && !FindInternalProperty("#exec", const_cast<ScriptObject *>(o));
+    if (class_of(o) != ObjectClass::Function) return false;
+    // "#exec" is always an own property of a function made at run time.
+    for (Property *p = o->properties; p; p = p->next)
+        if ((p->flags & Internal) && same_name(p->name, "#exec")) return false;
+    return true;
 }
 
 Property *FindOwnProperty(const char *name, ScriptObject *o) {

@@ -15,6 +15,15 @@
 struct Script;
 struct ScopeNode;
 
+// Compares two property names.  Names are mostly interned, so the pointer
+// test decides most compares, and the first two bytes settle most others.
+inline bool SameName(const char *a, const char *b) {
+    if (a == b) return true;
+    if (a[0] != b[0]) return false;
+    if (a[0] == '\0') return true;
+    return a[1] == b[1] && __builtin_strcmp(a + 1, b + 1) == 0;
+}
+
 // A heap copy of `text` (never null for non-null text).
 char *StrDup(Script *script, const char *text);
 char *StrDup(const char *text);

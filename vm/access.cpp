@@ -15,7 +15,7 @@ const char *pool_name(Run &run) { return run.script->name_pool[read_operand(run)
 // most others differ in their first character.
 inline Property *find_own(const char *name, ScriptObject *o) {
     for (Property *p = o->properties; p; p = p->next)
-        if (p->name == name || (p->name[0] == name[0] && std::strcmp(p->name, name) == 0)) return p;
+        if (SameName(p->name, name)) return p;
     return nullptr;
 }
 

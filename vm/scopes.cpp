@@ -9,7 +9,7 @@ constexpr uint32_t HolderFlags = DontEnum | Internal | NameOwned;
 
 Property *own_count(ScriptObject *o) {
     for (Property *p = o->properties; p; p = p->next)
-        if ((p->flags & Internal) && std::strcmp(p->name, "#RefCount") == 0) return p;
+        if ((p->flags & Internal) && SameName(p->name, "#RefCount")) return p;
     return nullptr;
 }
 
@@ -61,7 +61,7 @@ void hold_object(Script *s, int pc, const int32_t *code, ScriptObject *o, bool c
     *end = '\0';
     ScriptObject *scope = innermost_scope(s);
     for (Property *p = scope->properties; p; p = p->next) {
-        if (p->flags != HolderFlags || std::strcmp(p->name, name) != 0) continue;
+        if (p->flags != HolderFlags || !SameName(p->name, name)) continue;
         Value old = p->value;
         if (!counted) RetainObject(s, o);
         p->value = object_value(o);
