@@ -15,7 +15,9 @@ namespace {
 // it is ignored instead of pooling it twice.
 constexpr int32_t PooledClass = -1;
 
-const char RefCountName[] = "#RefCount";
+// A literal, so the linker merges it with every other "#RefCount" and most
+// compares of the name are pointer compares.
+const char *const RefCountName = "#RefCount";
 
 inline bool same_name(const char *a, const char *b) { return SameName(a, b); }
 

@@ -21,7 +21,8 @@ inline bool SameName(const char *a, const char *b) {
     if (a == b) return true;
     if (a[0] != b[0]) return false;
     if (a[0] == '\0') return true;
-    return a[1] == b[1] && __builtin_strcmp(a + 1, b + 1) == 0;
+    if (a[1] != b[1]) return false;
+    return a[1] == '\0' || __builtin_strcmp(a + 2, b + 2) == 0;
 }
 
 // A heap copy of `text` (never null for non-null text).
