@@ -37,7 +37,7 @@ namespace {
 
 constexpr uint32_t LengthFlags = DontEnum | DontDelete;
 // A joined text longer than this is refused with "Range Error".
-constexpr int64_t MaxJoinedLength = int64_t(1) << 26;
+constexpr int64_t MaxJoinedLength = static_cast<int64_t>(MaxTextLength);
 // How far a length may exceed the number of present elements before the
 // members that materialise missing elements treat the array as sparse.
 constexpr int64_t DenseSlack = 1024;

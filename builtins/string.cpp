@@ -134,6 +134,11 @@ Value *StringConcat(Value *result, Script *s, Value self, Value *args, int argc)
     for (int i = 0; i < argc; i++) {
         ConvertedText piece(s, args[i]);
         out += piece.c_str();
+        if (out.size() > MaxTextLength) {
+            script_raise(s, "Range Error");
+            out.clear();
+            break;
+        }
     }
     *result = string_value(StrDup(out.c_str()));
     return result;

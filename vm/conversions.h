@@ -6,9 +6,15 @@
 // text is only read, so nothing is ever freed twice.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "api/script.h"
+
+// The longest text a script can build (64 MiB); longer results raise
+// "Range Error", so a script that doubles a string in a loop runs out of its
+// budget instead of the host's memory.
+constexpr size_t MaxTextLength = size_t(1) << 26;
 
 // Hints for ToPrimitive / DefaultValue.
 constexpr int HintNumber = 1;

@@ -25,6 +25,12 @@ Value add(Script *s, const Value &a, const Value &b) {
     if (is(pa, ValueType::String) || is(pb, ValueType::String)) {
         ConvertedText left(s, pa), right(s, pb);
         size_t left_length = std::strlen(left.c_str()), right_length = std::strlen(right.c_str());
+        if (left_length + right_length > MaxTextLength) {
+            script_raise(s, "Range Error");
+            if (own_a) std::free(pa.payload.text);
+            if (own_b) std::free(pb.payload.text);
+            return string_value(StrDup(""));
+        }
         char *text = static_cast<char *>(std::malloc(left_length + right_length + 1));
         if (!text) throw std::bad_alloc();
         std::memcpy(text, left.c_str(), left_length);
