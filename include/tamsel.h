@@ -74,6 +74,9 @@ extern "C" {
 /* Largest number of nested script-function calls; passing it is a run-time error. */
 #define TM_MAX_CALL_DEPTH 100000
 
+/* Longest text a script can build, in bytes; a longer result raises "Range Error". */
+#define TM_MAX_TEXT_LENGTH (1 << 26)
+
 typedef struct Script Script; /* opaque: one compiled script with its own globals */
 typedef struct Value Value;
 typedef struct Property Property;

@@ -14,7 +14,7 @@
 // The longest text a script can build (64 MiB); longer results raise
 // "Range Error", so a script that doubles a string in a loop runs out of its
 // budget instead of the host's memory.
-constexpr size_t MaxTextLength = size_t(1) << 26;
+constexpr size_t MaxTextLength = TM_MAX_TEXT_LENGTH;
 
 // Hints for ToPrimitive / DefaultValue.
 constexpr int HintNumber = 1;
