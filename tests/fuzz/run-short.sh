@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# A short fuzzing run of the compiler: configures build-fuzz with clang,
-# builds the libFuzzer target and runs it for about a minute.  Exits
-# non-zero when the fuzzer finds a crash, a leak or undefined behaviour.
+# A short fuzzing run: configures build-fuzz with clang, builds the libFuzzer
+# targets and runs each for half of SECONDS (default 60): fuzz_compile feeds
+# arbitrary text to the compiler and runs what compiles under a budget;
+# fuzz_run runs it with every built-in reachable, under a watchdog.  Exits
+# non-zero when a fuzzer finds a crash, a leak or undefined behaviour.
 # Usage: tests/fuzz/run-short.sh REPO_ROOT [SECONDS]
 set -euo pipefail
 root=$(cd "${1:?usage: run-short.sh REPO_ROOT [SECONDS]}" && pwd)
@@ -9,7 +11,7 @@ seconds=${2:-60}
 build="$root/build-fuzz"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAMSEL_FUZZ=ON >/dev/null
-cmake --build "$build" --target fuzz_compile -j 2
+cmake --build "$build" --target fuzz_compile fuzz_run -j 2
 
 # A corpus that starts from the repository's scripts.
 corpus="$build/fuzz-corpus"
@@ -19,5 +21,8 @@ for script in "$root"/tests/scripts/*.js "$root"/examples/*.js "$root"/tests/fuz
 done
 
 cd "$build"
-ASAN_OPTIONS=detect_leaks=1 "$build/tests/fuzz/fuzz_compile" "$corpus" \
-  -dict="$root/tests/fuzz/script.dict" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1
+for target in fuzz_compile fuzz_run; do
+  ASAN_OPTIONS=detect_leaks=1 "$build/tests/fuzz/$target" "$corpus" \
+    -dict="$root/tests/fuzz/script.dict" -max_total_time=$((seconds / 2)) -max_len=4096 -timeout=30 \
+    -print_final_stats=1
+done
