@@ -265,7 +265,7 @@ TEST_F(Engine, HeldObjectResultSurvivesTheRun) {
     EXPECT_EQ(RefCountOf(v.payload.object), 2) << "held by o and by the holder of `new`";
 }
 
-TEST_F(Engine, CountsOfObjectsTheDesignForgot) {
+TEST_F(Engine, HiddenHoldersCountTheirObjects) {
     compile(
         "var keep; function F() { var self = this; keep = self; }"
         "f = new F();"
