@@ -121,17 +121,35 @@ TEST_F(ScriptFile, FilesNeedUpdateAccess) {
     EXPECT_EQ(tm_script_from_file("/nonexistent/file.js"), nullptr);
 }
 
+void discard(const char *) {}
+
 TEST(Interface, ScriptsOnManyThreadsAtOnce) {
+    // Each thread compiles, runs, calls into and frees its own Scripts; the
+    // scripts reach the compiler, the engine, the built-ins and rand().
+    const char *source =
+        "function work(n) { var a = []; for (var i = 0; i < n; i++) a.push((i * 7) % 13);"
+        "  a.qsort(function (x, y) { return x - y; }); var o = {list: a, r: Math.random()};"
+        "  var f = Function('a', 'return a;'); eval('o.k = 1;'); return o.list.join(',').length + f(o.k); }"
+        "print work(20);";
     std::vector<std::thread> threads;
+    std::vector<int> failures(8, 0);
     for (int t = 0; t < 8; t++)
-        threads.emplace_back([] {
-            for (int i = 0; i < 50; i++) {
-                Script *s = tm_script_from_source("");
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 20; i++) {
+                Script *s = tm_script_from_source(source);
+                tm_set_output_handler(s, discard);
                 tm_script_exec(s);
+                Value args[1]{};
+                args[0].type = TM_NUMBER;
+                args[0].payload.number = 30;
+                Value result{};
+                tm_call_by_name(s, "work", args, 1, &result);
+                if (result.type != TM_NUMBER || tm_get_errcount(s) != 0) failures[t]++;
                 tm_script_free(s);
             }
         });
     for (std::thread &t : threads) t.join();
+    for (int f : failures) EXPECT_EQ(f, 0);
 }
 
 #ifdef TAMSEL_LIBRARY_PATH
