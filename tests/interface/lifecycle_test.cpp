@@ -168,3 +168,25 @@ TEST(Interface, LibraryLoadsAndUnloadsRepeatedly) {
 #endif
 
 }  // namespace
+
+namespace {
+
+// Freeing a Script whose run stopped inside a function body (a budget, an
+// error, exit) frees the top-level code and each body exactly once; the
+// sanitizer build checks for double frees and leaks.
+TEST(Interface, FreeingAfterARunStoppedInsideAFunction) {
+    const char *sources[] = {
+        "function spin() { var i = 0; while (true) { i++; } } spin();",             // suspended by a budget
+        "function fail() { var o = null; o[1] = 2; } fail();",                      // a run-time error
+        "function leave() { var s = 'text'; exit; } leave(); print 'not reached';",  // exit
+    };
+    for (const char *source : sources) {
+        Script *s = tm_script_from_source(source);
+        ASSERT_EQ(tm_get_errcount(s), 0) << source;
+        tm_set_threshold(s, 50);
+        tm_script_exec(s);
+        tm_script_free(s);
+    }
+}
+
+}  // namespace
