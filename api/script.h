@@ -45,6 +45,7 @@ struct RecordPool {
 };
 
 constexpr int MessageSlots = 50;
+constexpr int PrototypeSlotCount = 8;
 constexpr int MessageLineSize = 512;  // a formatted line, terminator included
 
 struct Script {
@@ -115,6 +116,9 @@ struct Script {
     ParseEntry *parse_entry;
     // Every allocated object that is not in the free pool.
     ObjectRecord *live_objects;
+    // The global properties that held the prototypes when last looked up
+    // (validated on use; forgotten whenever a property record is freed).
+    Property *prototype_slots[PrototypeSlotCount];
 };
 
 // Largest nesting of engine entries and recursive conversions before a fault.

@@ -106,9 +106,17 @@ private:
 // a stale pointer then meets a pooled record, never freed memory.
 int pool_limit(const Script *s, int cap) { return s->native_depth > 0 ? std::numeric_limits<int>::max() : cap; }
 
+// Cached pointers to global properties must never outlive their records.
+void forget_cached_slots(Script *s) {
+    for (Property *&slot : s->prototype_slots) slot = nullptr;
+}
+
 void recycle_property(Script *s, Property *p) {
     reset_property(p);
-    if (!pool_give(s->free_properties, p, PropertyPoolGrowth, pool_limit(s, PropertyPoolLimit))) std::free(p);
+    if (!pool_give(s->free_properties, p, PropertyPoolGrowth, pool_limit(s, PropertyPoolLimit))) {
+        forget_cached_slots(s);
+        std::free(p);
+    }
 }
 
 // Releases what the property holds; objects whose count reaches zero go to the worklist.
@@ -215,6 +223,7 @@ ScriptObject *AllocObject(Script *s) {
 }
 
 void FreeLiveObjects(Script *s) {
+    forget_cached_slots(s);
     // Whatever is still alive is held only by cycles (or by a host that never
     // released it): free the contents without following references.
     while (ObjectRecord *r = s->live_objects) {
@@ -334,7 +343,12 @@ int CanPut(const char *name, ScriptObject *o) {
 }
 
 Property *PrependProperty(Script *s, const char *name, Value value, uint32_t flags, ScriptObject *o) {
-    Property *p = AllocProperty(s);
+    // Every field is written below, so the record is not reset first.
+    Property *p = pool_take(s->free_properties);
+    if (!p) {
+        p = static_cast<Property *>(std::malloc(sizeof(Property)));
+        if (!p) throw std::bad_alloc();
+    }
     p->flags = flags;
     p->name = const_cast<char *>(name);
     p->value = value;
@@ -453,12 +467,14 @@ void PopScope(Script *s) {
 }
 
 void TrimPools(Script *s) {
+    if (s->free_properties.count > PropertyPoolLimit) forget_cached_slots(s);
     while (s->free_properties.count > PropertyPoolLimit) std::free(s->free_properties.items[--s->free_properties.count]);
     while (s->free_objects.count > ObjectPoolLimit)
         std::free(record_of(s->free_objects.items[--s->free_objects.count]));
 }
 
 void FreePools(Script *s) {
+    forget_cached_slots(s);
     for (int i = 0; i < s->free_scope_nodes.count; i++) std::free(s->free_scope_nodes.items[i]);
     for (int i = 0; i < s->free_properties.count; i++) std::free(s->free_properties.items[i]);
     for (int i = 0; i < s->free_objects.count; i++) std::free(record_of(s->free_objects.items[i]));
