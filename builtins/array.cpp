@@ -74,15 +74,10 @@ int64_t index_of_name(const char *name) {
     return value;
 }
 
-bool name_is_owned(const Property *p) {
-    const char *n = p->name;
-    if (!n || n == EmptyName || n[0] == '\0') return false;
-    return (p->flags & NameOwned) || (n[0] >= '0' && n[0] <= '9');
-}
 
 void rename_record(Property *p, int64_t index) {
     char *name = StrDup(IndexName(index).text);
-    if (name_is_owned(p)) std::free(p->name);
+    if (NameIsOwned(p)) std::free(p->name);
     p->name = name;
 }
 

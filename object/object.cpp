@@ -53,11 +53,6 @@ void reset_property(Property *p) {
     p->owner = nullptr;
 }
 
-bool name_is_owned(const Property *p) {
-    const char *n = p->name;
-    if (!n || n == EmptyName || n[0] == '\0') return false;
-    return (p->flags & NameOwned) || (n[0] >= '0' && n[0] <= '9');
-}
 
 Property *own_count_property(const ScriptObject *o) {
     for (Property *p = o->properties; p; p = p->next)
@@ -136,7 +131,7 @@ void release_property_into(Script *s, Property *p, Worklist &work) {
                 break;
         }
     }
-    if (name_is_owned(p)) std::free(p->name);
+    if (NameIsOwned(p)) std::free(p->name);
     recycle_property(s, p);
 }
 
@@ -235,7 +230,7 @@ void FreeLiveObjects(Script *s) {
                 if (is(p->value, ValueType::String)) std::free(p->value.payload.text);
                 else if (is(p->value, ValueType::Code)) std::free(p->value.payload.code);
             }
-            if (name_is_owned(p)) std::free(p->name);
+            if (NameIsOwned(p)) std::free(p->name);
             std::free(p);
             p = next;
         }
@@ -287,6 +282,12 @@ void ReleaseProperty(Script *s, Property *p) {
     Worklist work;
     release_property_into(s, p, work);
     drain(s, work);
+}
+
+bool NameIsOwned(const Property *p) {
+    const char *n = p->name;
+    if (!n || n == EmptyName || n[0] == '\0') return false;
+    return (p->flags & NameOwned) || (n[0] >= '0' && n[0] <= '9');
 }
 
 bool IsDeclaredFunction(const ScriptObject *o) {

@@ -45,6 +45,10 @@ Property *AllocProperty(Script *script);
 // Releases the value (unless NotOwned) and the name (when owned), then recycles.
 void ReleaseProperty(Script *script, Property *property);
 
+// True when the property's name is freed with it: a non-empty name that is
+// NameOwned or begins with a decimal digit (index names are heap copies).
+bool NameIsOwned(const Property *property);
+
 // True when a Function-class object has no "#exec": a declared function, which
 // is stored NotOwned and never counted.
 bool IsDeclaredFunction(const ScriptObject *object);
