@@ -51,12 +51,7 @@ Value *BooleanValueOf(Value *result, Script *s, Value self, Value *args, int arg
 Value *BooleanConstruct(Value *result, Script *s, Value, Value *args, int argc) {
     ArgumentTexts texts(args, argc);
     Value value = converted_argument(args, argc);
-    ScriptObject *o = AllocObject(s);
-    set_class(o, ObjectClass::Boolean);
-    SetPrototype(s, o, GetPrototypeByName(s, "BooleanPrototype"));
-    PrependProperty(s, "Value", value, Internal, o);
-    PrependProperty(s, "#RefCount", number_value(0), HiddenCountFlags, o);
-    *result = object_value(o);
+    *result = object_value(NewWrapperObject(s, ObjectClass::Boolean, "BooleanPrototype", value));
     return result;
 }
 

@@ -27,12 +27,7 @@ Value *DateConstruct(Value *result, Script *s, Value, Value *args, int argc) {
     double t = MakeNaN();
     if (argc == 0) t = current_time();
     else if (argc == 1 && !is(Resolved(args[0]), ValueType::String)) t = time_clip(NumberOf(s, args[0]));
-    ScriptObject *o = AllocObject(s);
-    set_class(o, ObjectClass::Date);
-    SetPrototype(s, o, GetPrototypeByName(s, "DatePrototype"));
-    PrependProperty(s, "Value", number_value(t), Internal, o);
-    PrependProperty(s, "#RefCount", number_value(0), HiddenCountFlags, o);
-    *result = object_value(o);
+    *result = object_value(NewWrapperObject(s, ObjectClass::Date, "DatePrototype", number_value(t)));
     return result;
 }
 

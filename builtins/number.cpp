@@ -188,12 +188,7 @@ Value *NumberToPrecision(Value *result, Script *s, Value self, Value *args, int 
 Value *NumberConstruct(Value *result, Script *s, Value, Value *args, int argc) {
     ArgumentTexts texts(args, argc);
     double value = argument_number(s, args, argc);
-    ScriptObject *o = AllocObject(s);
-    set_class(o, ObjectClass::Number);
-    SetPrototype(s, o, GetPrototypeByName(s, "NumberPrototype"));
-    PrependProperty(s, "Value", number_value(value), Internal, o);
-    PrependProperty(s, "#RefCount", number_value(0), HiddenCountFlags, o);
-    *result = object_value(o);
+    *result = object_value(NewWrapperObject(s, ObjectClass::Number, "NumberPrototype", number_value(value)));
     return result;
 }
 
