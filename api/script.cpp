@@ -102,6 +102,8 @@ void script_setup(Script *s) {
 
 void script_destroy(Script *s) {
     if (!s) return;
+    // Nothing runs any more: what is released now is reclaimed at once.
+    s->suspended_code = nullptr;
     std::free(s->top_code);
     s->top_code = s->code = nullptr;
     // Scopes a stopped run left behind, then the global object.
@@ -117,6 +119,8 @@ void script_destroy(Script *s) {
         ClearObject(s, &s->global_object);
         FreeLiveObjects(s);
     }
+    // Pooled and detached records (whose names may be pool texts) go first.
+    FreePools(s);
     for (int i = 0; i <= s->name_pool_last; i++) std::free(s->name_pool[i]);
     for (int i = 0; i < s->message_count; i++) std::free(s->messages[i]);
     std::free(s->name_pool);
@@ -126,7 +130,6 @@ void script_destroy(Script *s) {
     std::free(s->number_pool);
     std::free(s->value_stack);
     std::free(s->frames);
-    FreePools(s);
     std::free(s);
 }
 

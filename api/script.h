@@ -26,6 +26,7 @@ struct CodeFrame {
     int32_t stack_depth;     // run time: operand-stack depth to restore on return
     ScopeNode *saved_scope;  // run time: scope chain at call time
     int32_t *saved_code;     // the enclosing / caller's code array
+    ScriptObject *function;  // run time: the function whose body runs (kept while it runs)
 };
 
 // The allocation unit of an object: links into the Script's list of live
@@ -33,7 +34,15 @@ struct CodeFrame {
 struct ObjectRecord {
     ObjectRecord *previous;
     ObjectRecord *next;
+    uint64_t serial;      // allocation order (see Script::settle_floor)
+    int32_t queue_state;  // where a deferred release stands (object/object.cpp)
     ScriptObject object;
+};
+
+// The allocation unit of a property: its serial, then the record hosts see.
+struct PropertyRecord {
+    uint64_t serial;
+    Property property;
 };
 
 // A recycling pool: taking pops the last record given back.
@@ -119,6 +128,23 @@ struct Script {
     // The global properties that held the prototypes when last looked up
     // (validated on use; forgotten whenever a property record is freed).
     Property *prototype_slots[PrototypeSlotCount];
+
+    // Deferred release (object/object.h): objects whose count reached zero
+    // and property records taken out of their lists while a run was in
+    // progress or suspended, waiting for the next settle.
+    RecordPool<ScriptObject> pending_objects;
+    RecordPool<Property> pending_properties;
+    // Pending records beyond which the engine settles between instructions.
+    int settle_at;
+    // The serial of the newest object or property record.
+    uint64_t allocation_serial;
+    // Records with a smaller serial may be held by natives of enclosing runs:
+    // a settle leaves them pending.
+    uint64_t settle_floor;
+    // Calls of the interface in progress, and a tm_script_free that waits
+    // for the outermost of them to return.
+    int interface_depth;
+    int free_requested;
 };
 
 // Largest nesting of engine entries and recursive conversions before a fault.

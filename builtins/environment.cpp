@@ -146,13 +146,14 @@ constexpr const char *PrototypeNames[PrototypeSlotCount] = {
 
 // The global property named `name`.  Objects are made on every call, so the
 // property found last is remembered and checked before it is used again: it
-// must still sit on the global object under the same name (a deleted one has
-// been reset, and a freed one was forgotten when it was freed).
+// must still sit on the global object under the same name (a deleted one is
+// Detached or has been reset, and a freed one was forgotten when it was freed).
 Property *prototype_global(Script *s, const char *name) {
     for (int i = 0; i < PrototypeSlotCount; i++) {
         if (!SameName(PrototypeNames[i], name)) continue;
         Property *slot = s->prototype_slots[i];
-        if (slot && slot->owner == &s->global_object && SameName(slot->name, name)) return slot;
+        if (slot && slot->owner == &s->global_object && !(slot->flags & Detached) && SameName(slot->name, name))
+            return slot;
         slot = FindOwnProperty(name, &s->global_object);
         s->prototype_slots[i] = slot;
         return slot;

@@ -40,18 +40,6 @@ private:
     int argc_;
 };
 
-// Drops one count of `o` without reclaiming it at zero: the object lives on
-// as a temporary, like a new object before its first holder counts it.
-inline void DropCountKeepingObject(Script *s, ScriptObject *o) {
-    if (!o || o == &s->global_object) return;
-    for (Property *p = o->properties; p; p = p->next) {
-        if ((p->flags & Internal) && std::strcmp(p->name, "#RefCount") == 0) {
-            if (is(p->value, ValueType::Number) && p->value.payload.number > 0) p->value.payload.number -= 1;
-            return;
-        }
-    }
-}
-
 // Keeps an object alive while a native runs code that could drop the other
 // references to it.  An object that had no count when it was taken (a
 // temporary its caller still holds) is never reclaimed on the way out.

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <algorithm>
 #include <vector>
 
 #include "api/script.h"
@@ -14,6 +15,13 @@ namespace {
 // Marks an object that sits in the free pool, so a stray second release of
 // it is ignored instead of pooling it twice.
 constexpr int32_t PooledClass = -1;
+
+// Where an object stands in deferred release (ObjectRecord::queue_state).
+enum QueueState : int32_t {
+    NotQueued = 0,
+    Queued = 1,     // in the pending list, or in a worklist being drained
+    Sorted = 2,     // seen by the settle in progress (later copies are skipped)
+};
 
 // A literal, so the linker merges it with every other "#RefCount" and most
 // compares of the name are pointer compares.
@@ -34,7 +42,7 @@ bool pool_give(RecordPool<T> &pool, T *record, int growth, int limit) {
     if (pool.count >= limit) return false;
     if (pool.count == pool.capacity) {
         int capacity = pool.capacity + growth;
-        if (pool.capacity >= 4096) capacity = pool.capacity * 2;  // past the caps: grow geometrically
+        if (pool.capacity >= 4096) capacity = pool.capacity * 2;  // long lists grow geometrically
         if (capacity > limit) capacity = limit;
         T **items = static_cast<T **>(std::realloc(pool.items, sizeof(T *) * capacity));
         if (!items) return false;
@@ -45,6 +53,12 @@ bool pool_give(RecordPool<T> &pool, T *record, int growth, int limit) {
     return true;
 }
 
+// Appends to a list that has no cap (the pending lists).
+template <class T>
+void list_append(RecordPool<T> &list, T *record) {
+    if (!pool_give(list, record, 64, std::numeric_limits<int>::max())) throw std::bad_alloc();
+}
+
 void reset_property(Property *p) {
     p->flags = 0;
     p->name = const_cast<char *>(EmptyName);
@@ -53,6 +67,27 @@ void reset_property(Property *p) {
     p->owner = nullptr;
 }
 
+PropertyRecord *record_of(Property *p) {
+    return reinterpret_cast<PropertyRecord *>(reinterpret_cast<char *>(p) - offsetof(PropertyRecord, property));
+}
+
+// Every object is allocated inside an ObjectRecord whose links chain the
+// Script's live objects, so that freeing the Script reclaims objects that
+// only cycles keep alive.
+ObjectRecord *record_of(ScriptObject *o) {
+    return reinterpret_cast<ObjectRecord *>(reinterpret_cast<char *>(o) - offsetof(ObjectRecord, object));
+}
+
+Property *new_property(Script *s) {
+    Property *p = pool_take(s->free_properties);
+    if (!p) {
+        auto *r = static_cast<PropertyRecord *>(std::malloc(sizeof(PropertyRecord)));
+        if (!r) throw std::bad_alloc();
+        p = &r->property;
+    }
+    record_of(p)->serial = ++s->allocation_serial;
+    return p;
+}
 
 Property *own_count_property(const ScriptObject *o) {
     for (Property *p = o->properties; p; p = p->next)
@@ -60,32 +95,42 @@ Property *own_count_property(const ScriptObject *o) {
     return nullptr;
 }
 
-// Drops one count; true when the object has no count left and must be cleared.
+// Drops one count (never below zero); true when the object has no count left
+// and must be cleared.
 bool drop_count(Script *s, ScriptObject *o) {
     if (!o || o == &s->global_object || o->klass == PooledClass) return false;
     Property *c = own_count_property(o);
     if (c && is(c->value, ValueType::Number)) {
-        c->value.payload.number -= 1.0;
+        if (c->value.payload.number > 0) c->value.payload.number -= 1.0;
         if (c->value.payload.number > 0) return false;
     }
     return true;
 }
 
 // Objects whose count reached zero, cleared one after another so that a long
-// chain never recurses on the native stack.
+// chain never recurses on the native stack.  An object is never in it twice.
 class Worklist {
 public:
     void push(ScriptObject *o) {
+        ObjectRecord *r = record_of(o);
+        if (r->queue_state != NotQueued) return;
+        r->queue_state = Queued;
+        push_unchecked(o);
+    }
+    void push_unchecked(ScriptObject *o) {
         if (count_ < Inline) inline_[count_++] = o;
         else overflow_.push_back(o);
     }
     ScriptObject *pop() {
+        ScriptObject *o = nullptr;
         if (!overflow_.empty()) {
-            ScriptObject *o = overflow_.back();
+            o = overflow_.back();
             overflow_.pop_back();
-            return o;
+        } else if (count_) {
+            o = inline_[--count_];
         }
-        return count_ ? inline_[--count_] : nullptr;
+        if (o) record_of(o)->queue_state = NotQueued;
+        return o;
     }
 
 private:
@@ -95,11 +140,63 @@ private:
     std::vector<ScriptObject *> overflow_;
 };
 
-// While a run is in progress the operand stack may still point at records
-// released under it (References and uncounted objects), so records are kept
-// in the pools beyond their caps until the outermost run ends (TrimPools):
-// a stale pointer then meets a pooled record, never freed memory.
-int pool_limit(const Script *s, int cap) { return s->native_depth > 0 ? std::numeric_limits<int>::max() : cap; }
+// What the operand stack and the running bodies reach, sorted for lookups.
+class Roots {
+public:
+    explicit Roots(Script *s, const Value *extra, int extra_count) {
+        for (int i = 0; i < s->value_stack_top; i++) add_value(s->value_stack[i]);
+        for (int i = 0; i < extra_count; i++) add_value(extra[i]);
+        for (int i = 0; i <= s->frame_top && i < s->frame_capacity; i++)
+            if (s->frames[i].function) items_.push_back(s->frames[i].function);
+        std::sort(items_.begin(), items_.end());
+    }
+    bool has(const void *p) const { return std::binary_search(items_.begin(), items_.end(), p); }
+
+private:
+    void add_value(const Value &v) {
+        if (is(v, ValueType::Object)) {
+            items_.push_back(v.payload.object);
+            return;
+        }
+        // A Reference keeps its record and the record's owner; bindings hold
+        // References to argument slots, so the chain is followed.
+        const Value *at = &v;
+        for (int step = 0; step < 8 && is(*at, ValueType::Reference); step++) {
+            Property *p = at->payload.property;
+            items_.push_back(p);
+            if (p->owner) items_.push_back(p->owner);
+            at = &p->value;
+        }
+    }
+
+    std::vector<const void *> items_;
+};
+
+// The state of one settle: what must stay, and what is reclaimed.
+struct Sweep {
+    const Roots *roots = nullptr;  // null: nothing can point at released records (no run)
+    uint64_t floor = 0;
+    Worklist work;
+
+    bool keeps(ScriptObject *o) const { return roots && (record_of(o)->serial < floor || roots->has(o)); }
+    bool keeps(Property *p) const { return roots && (record_of(p)->serial < floor || roots->has(p)); }
+};
+
+bool deferring(const Script *s) { return s->native_depth > 0 || s->suspended_code != nullptr; }
+
+void queue_object(Script *s, ScriptObject *o) {
+    ObjectRecord *r = record_of(o);
+    if (r->queue_state != NotQueued) return;
+    r->queue_state = Queued;
+    list_append(s->pending_objects, o);
+}
+
+// An object whose count reached zero: cleared by the sweep, or queued while
+// a run may still point at it.
+void object_dropped(Script *s, ScriptObject *o, Sweep *sweep) {
+    if (!sweep) queue_object(s, o);
+    else sweep->work.push(o);
+}
 
 // Cached pointers to global properties must never outlive their records.
 void forget_cached_slots(Script *s) {
@@ -108,18 +205,18 @@ void forget_cached_slots(Script *s) {
 
 void recycle_property(Script *s, Property *p) {
     reset_property(p);
-    if (!pool_give(s->free_properties, p, PropertyPoolGrowth, pool_limit(s, PropertyPoolLimit))) {
+    if (!pool_give(s->free_properties, p, PropertyPoolGrowth, PropertyPoolLimit)) {
         forget_cached_slots(s);
-        std::free(p);
+        std::free(record_of(p));
     }
 }
 
-// Releases what the property holds; objects whose count reaches zero go to the worklist.
-void release_property_into(Script *s, Property *p, Worklist &work) {
+// Releases what the property holds (not its name).
+void release_contents(Script *s, Property *p, Sweep *sweep) {
     if (!(p->flags & NotOwned)) {
         switch (type_of(p->value)) {
             case ValueType::Object:
-                if (drop_count(s, p->value.payload.object)) work.push(p->value.payload.object);
+                if (drop_count(s, p->value.payload.object)) object_dropped(s, p->value.payload.object, sweep);
                 break;
             case ValueType::String:
                 std::free(p->value.payload.text);
@@ -131,12 +228,25 @@ void release_property_into(Script *s, Property *p, Worklist &work) {
                 break;
         }
     }
+    p->value = undefined_value();
+    p->flags |= NotOwned;
+}
+
+// Frees the name (when owned) and recycles the record.
+void finish_property(Script *s, Property *p) {
     if (NameIsOwned(p)) std::free(p->name);
     recycle_property(s, p);
 }
 
+// A record out of its list that the stack may still reach: it keeps its name,
+// owner and successor until a settle finds nothing pointing at it.
+void detach_property(Script *s, Property *p) {
+    p->flags = (p->flags & NameOwned) | NotOwned | Detached | (p->flags & (ReadOnly | Internal));
+    list_append(s->pending_properties, p);
+}
+
 // Detaches and releases everything the object holds.
-void clear_into(Script *s, ScriptObject *o, Worklist &work) {
+void clear_into(Script *s, ScriptObject *o, Sweep *sweep) {
     Property *p = o->properties;
     ScriptObject *proto = o->prototype;
     o->properties = nullptr;
@@ -144,17 +254,16 @@ void clear_into(Script *s, ScriptObject *o, Worklist &work) {
     set_class(o, ObjectClass::None);
     while (p) {
         Property *next = p->next;
-        release_property_into(s, p, work);
+        release_contents(s, p, sweep);
+        if (sweep && sweep->keeps(p)) {
+            p->owner = nullptr;  // the owner goes now: a write through the record is dropped
+            detach_property(s, p);
+        } else {
+            finish_property(s, p);
+        }
         p = next;
     }
-    if (proto && drop_count(s, proto)) work.push(proto);
-}
-
-// Every object is allocated inside an ObjectRecord whose links chain the
-// Script's live objects, so that freeing the Script reclaims objects that
-// only cycles keep alive.
-ObjectRecord *record_of(ScriptObject *o) {
-    return reinterpret_cast<ObjectRecord *>(reinterpret_cast<char *>(o) - offsetof(ObjectRecord, object));
+    if (proto && drop_count(s, proto)) object_dropped(s, proto, sweep);
 }
 
 void link_live(Script *s, ObjectRecord *r) {
@@ -174,13 +283,19 @@ void unlink_live(Script *s, ObjectRecord *r) {
 void recycle_object(Script *s, ScriptObject *o) {
     o->klass = PooledClass;
     unlink_live(s, record_of(o));
-    if (!pool_give(s->free_objects, o, ObjectPoolGrowth, pool_limit(s, ObjectPoolLimit))) std::free(record_of(o));
+    if (!pool_give(s->free_objects, o, ObjectPoolGrowth, ObjectPoolLimit)) std::free(record_of(o));
 }
 
-void drain(Script *s, Worklist &work) {
-    while (ScriptObject *o = work.pop()) {
+// Clears and recycles what the sweep's worklist holds; with roots, an object
+// that must stay goes back to the pending list.
+void drain(Script *s, Sweep &sweep) {
+    while (ScriptObject *o = sweep.work.pop()) {
         if (o == &s->global_object || o->klass == PooledClass) continue;
-        clear_into(s, o, work);
+        if (sweep.keeps(o)) {
+            queue_object(s, o);
+            continue;
+        }
+        clear_into(s, o, &sweep);
         recycle_object(s, o);
     }
 }
@@ -200,19 +315,20 @@ char *StrDup(Script *, const char *text) { return StrDup(text); }
 
 ScriptObject *AllocObject(Script *s) {
     ScriptObject *o = pool_take(s->free_objects);
+    ObjectRecord *r;
     if (o) {
-        link_live(s, record_of(o));
+        r = record_of(o);
         set_class(o, ObjectClass::None);
-        o->prototype = nullptr;
-        o->properties = nullptr;
-        return o;
+    } else {
+        r = static_cast<ObjectRecord *>(std::malloc(sizeof(ObjectRecord)));
+        if (!r) throw std::bad_alloc();
+        o = &r->object;
+        set_class(o, ObjectClass::Object);
     }
-    ObjectRecord *r = static_cast<ObjectRecord *>(std::malloc(sizeof(ObjectRecord)));
-    if (!r) throw std::bad_alloc();
     link_live(s, r);
-    o = &r->object;
+    r->serial = ++s->allocation_serial;
+    r->queue_state = NotQueued;
     o->prototype = nullptr;
-    set_class(o, ObjectClass::Object);
     o->properties = nullptr;
     return o;
 }
@@ -231,7 +347,7 @@ void FreeLiveObjects(Script *s) {
                 else if (is(p->value, ValueType::Code)) std::free(p->value.payload.code);
             }
             if (NameIsOwned(p)) std::free(p->name);
-            std::free(p);
+            std::free(record_of(p));
             p = next;
         }
         std::free(r);
@@ -240,9 +356,23 @@ void FreeLiveObjects(Script *s) {
 
 void ReleaseObject(Script *s, ScriptObject *o) {
     if (!s || !drop_count(s, o)) return;
-    Worklist work;
-    work.push(o);
-    drain(s, work);
+    if (deferring(s)) {
+        queue_object(s, o);
+        return;
+    }
+    Sweep sweep;
+    sweep.work.push(o);
+    drain(s, sweep);
+}
+
+void DropCountKeepingObject(Script *s, ScriptObject *o) {
+    if (!o || o == &s->global_object || o->klass == PooledClass) return;
+    Property *c = own_count_property(o);
+    if (!c || !is(c->value, ValueType::Number) || c->value.payload.number <= 0) return;
+    c->value.payload.number -= 1.0;
+    // A queued object that is kept this way is no longer a candidate: its
+    // entry in the pending list is skipped.
+    if (c->value.payload.number <= 0 && record_of(o)->queue_state == Queued) record_of(o)->queue_state = NotQueued;
 }
 
 void RetainObject(Script *s, ScriptObject *o) {
@@ -262,31 +392,105 @@ double RefCountOf(const ScriptObject *o) {
 
 void ClearObject(Script *s, ScriptObject *o) {
     if (!o) return;
-    Worklist work;
-    clear_into(s, o, work);
-    drain(s, work);
+    if (deferring(s)) {
+        // Nothing is recycled while the stack may point at it: the records go
+        // to the pending list, and so do objects whose count reaches zero.
+        Property *p = o->properties;
+        ScriptObject *proto = o->prototype;
+        o->properties = nullptr;
+        o->prototype = nullptr;
+        set_class(o, ObjectClass::None);
+        while (p) {
+            Property *next = p->next;
+            ReleaseProperty(s, p);
+            p = next;
+        }
+        ReleaseObject(s, proto);
+        return;
+    }
+    Sweep sweep;
+    clear_into(s, o, &sweep);
+    drain(s, sweep);
 }
 
 Property *AllocProperty(Script *s) {
-    Property *p = pool_take(s->free_properties);
-    if (!p) {
-        p = static_cast<Property *>(std::malloc(sizeof(Property)));
-        if (!p) throw std::bad_alloc();
-    }
+    Property *p = new_property(s);
     reset_property(p);
     return p;
 }
 
 void ReleaseProperty(Script *s, Property *p) {
-    if (!p) return;
-    Worklist work;
-    release_property_into(s, p, work);
-    drain(s, work);
+    if (!p || (p->flags & Detached)) return;
+    if (deferring(s)) {
+        release_contents(s, p, nullptr);
+        detach_property(s, p);
+        return;
+    }
+    Sweep sweep;
+    release_contents(s, p, &sweep);
+    finish_property(s, p);
+    drain(s, sweep);
+}
+
+bool DeferringReleases(const Script *s) { return deferring(s); }
+
+void SettleReleases(Script *s, uint64_t floor, const Value *extra, int extra_count) {
+    if (s->pending_objects.count == 0 && s->pending_properties.count == 0) return;
+    Roots roots(s, extra, extra_count);
+    Sweep sweep;
+    sweep.roots = &roots;
+    sweep.floor = floor;
+
+    // Sort the pending objects first, before anything is freed: copies of an
+    // entry and entries given up since (a count taken again, or kept as a
+    // temporary) are skipped, what must stay is queued again.
+    RecordPool<ScriptObject> objects = s->pending_objects;
+    s->pending_objects = {};
+    std::vector<ScriptObject *> kept;
+    for (int i = 0; i < objects.count; i++) {
+        ScriptObject *o = objects.items[i];
+        ObjectRecord *r = record_of(o);
+        if (r->queue_state != Queued) continue;
+        r->queue_state = Sorted;
+        if (RefCountOf(o) > 0) {
+            r->queue_state = NotQueued;
+        } else if (sweep.keeps(o)) {
+            kept.push_back(o);
+        } else {
+            sweep.work.push_unchecked(o);
+        }
+    }
+    std::free(objects.items);
+    for (ScriptObject *o : kept) {
+        record_of(o)->queue_state = NotQueued;
+        queue_object(s, o);
+    }
+
+    // A detached record may have been written since (a native that held
+    // it), so what it holds is released with it.
+    RecordPool<Property> properties = s->pending_properties;
+    s->pending_properties = {};
+    for (int i = 0; i < properties.count; i++) {
+        Property *p = properties.items[i];
+        if (sweep.keeps(p)) {
+            list_append(s->pending_properties, p);
+        } else {
+            release_contents(s, p, &sweep);
+            finish_property(s, p);
+        }
+    }
+    std::free(properties.items);
+    drain(s, sweep);
+    // The next settle waits until the pending lists have grown well past
+    // what had to stay, so that records which stay are not sorted over and
+    // over.
+    int left = s->pending_objects.count + s->pending_properties.count;
+    s->settle_at = SettleMinimum + 2 * left + s->value_stack_top;
 }
 
 bool NameIsOwned(const Property *p) {
     const char *n = p->name;
-    if (!n || n == EmptyName || n[0] == '\0') return false;
+    if (!n || n == EmptyName) return false;
     return (p->flags & NameOwned) || (n[0] >= '0' && n[0] <= '9');
 }
 
@@ -345,11 +549,7 @@ int CanPut(const char *name, ScriptObject *o) {
 
 Property *PrependProperty(Script *s, const char *name, Value value, uint32_t flags, ScriptObject *o) {
     // Every field is written below, so the record is not reset first.
-    Property *p = pool_take(s->free_properties);
-    if (!p) {
-        p = static_cast<Property *>(std::malloc(sizeof(Property)));
-        if (!p) throw std::bad_alloc();
-    }
+    Property *p = new_property(s);
     p->flags = flags;
     p->name = const_cast<char *>(name);
     p->value = value;
@@ -467,17 +667,21 @@ void PopScope(Script *s) {
     if (o && o != &s->global_object) ReleaseObject(s, o);
 }
 
-void TrimPools(Script *s) {
-    if (s->free_properties.count > PropertyPoolLimit) forget_cached_slots(s);
-    while (s->free_properties.count > PropertyPoolLimit) std::free(s->free_properties.items[--s->free_properties.count]);
-    while (s->free_objects.count > ObjectPoolLimit)
-        std::free(record_of(s->free_objects.items[--s->free_objects.count]));
-}
-
 void FreePools(Script *s) {
     forget_cached_slots(s);
     for (int i = 0; i < s->free_scope_nodes.count; i++) std::free(s->free_scope_nodes.items[i]);
-    for (int i = 0; i < s->free_properties.count; i++) std::free(s->free_properties.items[i]);
+    for (int i = 0; i < s->free_properties.count; i++) std::free(record_of(s->free_properties.items[i]));
+    // Detached records that a stopped run still pointed at; queued objects
+    // are freed with the live objects.
+    for (int i = 0; i < s->pending_properties.count; i++) {
+        Property *p = s->pending_properties.items[i];
+        if (NameIsOwned(p)) std::free(p->name);
+        std::free(record_of(p));
+    }
+    std::free(s->pending_properties.items);
+    std::free(s->pending_objects.items);
+    s->pending_properties = {};
+    s->pending_objects = {};
     for (int i = 0; i < s->free_objects.count; i++) std::free(record_of(s->free_objects.items[i]));
     std::free(s->free_scope_nodes.items);
     std::free(s->free_properties.items);

@@ -4,16 +4,30 @@
 // Ownership: every reference that keeps an object alive holds exactly one
 // count in the object's own "#RefCount".  Own properties hold one (except
 // NotOwned back-links and declared functions), prototype links hold one,
-// scope-chain entries and the engine's holders hold one.  RetainObject and
-// ReleaseObject are the only ways to change a count.
+// scope-chain entries and the engine's holders hold one.  RetainObject,
+// ReleaseObject and DropCountKeepingObject are the only ways to change a count.
+//
+// References that hold no count: the operand stack (Object values, and
+// References to property records), the natives and host calls running under
+// an engine entry, and the host's handles.  They stay sound through deferred
+// release.  While a run is in progress or suspended, an object whose count
+// reaches zero is not cleared but queued, and a property record taken out of
+// its list (delete, a shorter array) is Detached and queued.  A settle then
+// reclaims what nothing can reach any more: it keeps every object and record
+// the operand stack reaches (an Object value; a Reference's record, the
+// records it leads to and their owners), the functions whose bodies are
+// running, and every record older than Script::settle_floor, which natives of
+// enclosing runs may hold.  The engine settles between instructions when
+// enough has been queued, when an entry ends (for what that entry made), and
+// completely when the outermost entry ends.  Pools therefore never hold a
+// record anything can still reach, and honour their caps at all times.
 #pragma once
 
 #include <cstddef>
 
+#include "api/script.h"
 #include "object/value.h"
 
-struct Script;
-struct ScopeNode;
 
 // Compares two property names.  Names are mostly interned, so the pointer
 // test decides most compares, and the first two bytes settle most others.
@@ -31,9 +45,13 @@ char *StrDup(const char *text);
 
 ScriptObject *AllocObject(Script *script);
 // Drops one count; at zero (or with no count at all) clears the object and
-// recycles it.  Releasing a long chain never recurses on the native stack.
-// The Script's own global object is never cleared or recycled.
+// recycles it, or queues it while a run is in progress or suspended.
+// Releasing a long chain never recurses on the native stack.  The Script's
+// own global object is never cleared or recycled.
 void ReleaseObject(Script *script, ScriptObject *object);
+// Drops one count without reclaiming the object at zero: it lives on as a
+// temporary of whoever holds it uncounted (a native's result, the host).
+void DropCountKeepingObject(Script *script, ScriptObject *object);
 // Adds one count to the object's own "#RefCount" (creating it as 1).
 void RetainObject(Script *script, ScriptObject *object);
 // The object's own count, or -1 when it has none.
@@ -42,7 +60,9 @@ double RefCountOf(const ScriptObject *object);
 void ClearObject(Script *script, ScriptObject *object);
 
 Property *AllocProperty(Script *script);
-// Releases the value (unless NotOwned) and the name (when owned), then recycles.
+// Releases the value (unless NotOwned) and the name (when owned), then
+// recycles the record; while a run is in progress or suspended the record is
+// Detached and queued instead, keeping its name until it is recycled.
 void ReleaseProperty(Script *script, Property *property);
 
 // True when the property's name is freed with it: a non-empty name that is
@@ -96,17 +116,32 @@ void PopScope(Script *script);
 // global object was cleared).
 void FreeLiveObjects(Script *script);
 
-// Frees pooled records beyond the pools' caps (kept while a run was in
-// progress); the outermost engine entry calls it when it ends.
-void TrimPools(Script *script);
+// True while releases are deferred: a run is in progress or suspended.
+bool DeferringReleases(const Script *script);
+// Reclaims the queued objects and records that nothing can reach (see the
+// ownership note above), leaving those with a serial below `floor` pending.
+// `extra` lists further Values to keep (a result on its way out).
+void SettleReleases(Script *script, uint64_t floor, const Value *extra = nullptr, int extra_count = 0);
+// True when enough is queued for a settle between instructions.
+inline bool SettleDue(const Script *script) {
+    return script->pending_objects.count + script->pending_properties.count >= script->settle_at;
+}
 
 // Frees everything pooled (called when the Script is freed).
 void FreePools(Script *script);
 
-// Pool limits.
-constexpr int ObjectPoolInitial = 20, ObjectPoolGrowth = 20, ObjectPoolLimit = 5000;
-constexpr int PropertyPoolInitial = 50, PropertyPoolGrowth = 20, PropertyPoolLimit = 5020;
-constexpr int ScopePoolInitial = 20, ScopePoolGrowth = 200, ScopePoolLimit = 5000;
+// Pool limits.  A build with TAMSEL_NO_POOLS keeps nothing, so that a stale
+// pointer meets freed memory (and the sanitizers) at once.
+#ifdef TAMSEL_NO_POOLS
+constexpr int ObjectPoolLimit = 0, PropertyPoolLimit = 0, ScopePoolLimit = 0;
+#else
+constexpr int ObjectPoolLimit = 5000, PropertyPoolLimit = 5020, ScopePoolLimit = 5000;
+#endif
+constexpr int ObjectPoolInitial = 20, ObjectPoolGrowth = 20;
+constexpr int PropertyPoolInitial = 50, PropertyPoolGrowth = 20;
+constexpr int ScopePoolInitial = 20, ScopePoolGrowth = 200;
+// Pending records below which no settle runs between instructions.
+constexpr int SettleMinimum = 64;
 
 // The shared empty name of a fresh property.
 extern const char EmptyName[];

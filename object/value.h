@@ -30,6 +30,11 @@ enum PropertyFlags : uint32_t {
     Internal = TM_INTERNAL,
     NotOwned = TM_NOTOWNED,
     NameOwned = TM_NAMEOWNED,
+    // Never set by hosts: the record was taken out of its object's list while
+    // the operand stack could still point at it.  It keeps its name and owner
+    // (a write through it goes to the owner's property of that name) until a
+    // settle recycles it.
+    Detached = 0x40000000u,
 };
 
 // The flags of "#RefCount" and "#exec".

@@ -139,6 +139,17 @@ Property *add_binding(Script *s, const char *name, Value value, uint32_t flags) 
 
 }  // namespace
 
+Property *write_target(Script *s, Property *p) {
+    if (!(p->flags & Detached)) return p;
+    ScriptObject *o = p->owner;
+    if (!o) return nullptr;
+    if (Property *own = FindOwnProperty(p->name, o)) return own;
+    if (!CanPut(p->name, o)) return nullptr;
+    bool owned = NameIsOwned(p);
+    char *name = owned ? StrDup(p->name) : p->name;
+    return PrependProperty(s, name, null_value(), owned ? uint32_t{NameOwned} : 0u, o);
+}
+
 bool store_value(Script *s, Property *p, const Value &v) {
     if (!apply_array_rules(s, p, v)) return false;
     StoreValue(s, p, v);
@@ -335,8 +346,8 @@ void op_assign(Run &run) {
     if (!need_values(run, 2)) return;
     Value v = owned_copy(take_value(run));
     Value target = take_value(run);
-    Property *p = is(target, ValueType::Reference) ? target.payload.property : nullptr;
-    if (p && is_live(p) && !(p->flags & (ReadOnly | Internal)))
+    Property *p = is(target, ValueType::Reference) ? write_target(s, target.payload.property) : nullptr;
+    if (p && !(p->flags & (ReadOnly | Internal)))
         store_value(s, p, v);
     else
         drop_owned(target);
@@ -353,7 +364,11 @@ void op_compound_assign(Run &run, int32_t opcode) {
         push_value(s, v);
         return;
     }
-    Property *p = target.payload.property;
+    Property *p = write_target(s, target.payload.property);
+    if (!p) {
+        push_value(s, v);
+        return;
+    }
     Value old = p->value;  // borrowed: the store below releases it
     for (int step = 0; step < 8 && is(old, ValueType::Reference); step++) old = old.payload.property->value;
     bool arithmetic = opcode == ADD_ASSIGN || opcode == MUL_ASSIGN || opcode == DIV_ASSIGN ||
@@ -372,13 +387,15 @@ void op_compound_assign(Run &run, int32_t opcode) {
         default:
             break;
     }
-    if ((p->flags & (ReadOnly | Internal)) || !is_live(p)) {
+    if (p->flags & (ReadOnly | Internal)) {
         push_value(s, v);
         return;
     }
     Value r = binary_operation(s, operator_of_assignment(opcode), old, v);
     drop_owned(v);
-    if (is_live(p)) store_value(s, p, r);
+    // The operation may have run script code (a valueOf) that deleted the target.
+    p = write_target(s, p);
+    if (p && !(p->flags & (ReadOnly | Internal))) store_value(s, p, r);
     push_value(s, r);
 }
 
@@ -394,7 +411,8 @@ void op_increment(Run &run, int32_t opcode) {
     Property *p = target.payload.property;
     double old = NumberOf(s, value_of(p->value));
     double updated = (opcode == PRE_INC || opcode == POST_INC) ? old + 1 : old - 1;
-    if (is_live(p) && !(p->flags & (ReadOnly | Internal))) store_number(s, p, updated);
+    p = write_target(s, p);
+    if (p && !(p->flags & (ReadOnly | Internal))) store_number(s, p, updated);
     bool prefix = opcode == PRE_INC || opcode == PRE_DEC;
     push_value(s, number_value(prefix ? updated : old));
 }

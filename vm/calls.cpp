@@ -98,6 +98,7 @@ bool enter_body(Run &run, ScriptObject *function, const Value &this_value, Argum
     frame.stack_depth = stack_depth;
     frame.saved_scope = s->scope_chain;
     frame.saved_code = run.code;
+    frame.function = function;
 
     ScriptObject *activation = push_scope(s);
     PrependProperty(s, "Global", object_value(&s->global_object), ReadOnly | DontEnum | NotOwned, activation);
@@ -268,9 +269,16 @@ void op_return(Run &run, bool with_value) {
     run.code = s->code = frame.saved_code;
     run.pc = frame.return_pc;
     if (counted) {
-        if (frame.return_pc >= 0) hold_object(s, frame.return_pc - 2, frame.saved_code, v.payload.object, true);
-        else if (run.outermost) hand_over(s, v.payload.object);
-        else hold_object(s, -1, frame.saved_code, v.payload.object, true);
+        if (frame.return_pc >= 0) {
+            hold_object(s, frame.return_pc - 2, frame.saved_code, v.payload.object, true);
+        } else if (run.outermost) {
+            // The host gets the object with the counts the script still
+            // holds: what the call released is settled before they are read.
+            SettleReleases(s, s->settle_floor, &v, 1);
+            hand_over(s, v.payload.object);
+        } else {
+            hold_object(s, -1, frame.saved_code, v.payload.object, true);
+        }
     }
     push_value(s, v);
     if (frame.return_pc < 0) run.returned = true;

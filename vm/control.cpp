@@ -161,8 +161,8 @@ void op_for_in_next(Run &run) {
         drop_owned(variable);
         return;
     }
-    Property *slot = variable.payload.property;
-    bool writable = is_live(slot) && !(slot->flags & (ReadOnly | Internal));
+    Property *slot = write_target(s, variable.payload.property);
+    bool writable = slot && !(slot->flags & (ReadOnly | Internal));
     if (writable) store_value(s, slot, null_value());
 
     Value x = owned_copy(subject);  // subject itself, or a copy when it was a Reference
@@ -194,7 +194,8 @@ void op_for_in_next(Run &run) {
         }
     }
     if (!found) run.pc = target;
-    else if (writable && is_live(slot)) store_moved(s, slot, string_value(StrDup(found->name)));
+    else if (writable && (slot = write_target(s, slot)) != nullptr)
+        store_moved(s, slot, string_value(StrDup(found->name)));
     if (wrapped) ReleaseObject(s, o);
 }
 

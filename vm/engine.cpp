@@ -54,18 +54,28 @@ private:
     bool restore_ = true;
 };
 
-// Counts nested engine entries; past the limit the entry faults.
+// Counts nested engine entries and sets the settle floor: an entry inside a
+// native leaves older records to the enclosing runs, whose natives may hold
+// them.  When the entry ends (after EntryState has unwound the stack) what it
+// released is settled; the outermost entry settles everything.
 class EntryDepth {
 public:
-    explicit EntryDepth(Script *s) : s_(s) { ++s_->native_depth; }
+    explicit EntryDepth(Script *s) : s_(s), saved_floor_(s->settle_floor) {
+        s_->settle_floor = s_->native_depth == 0 ? 0 : s_->allocation_serial + 1;
+        ++s_->native_depth;
+    }
     ~EntryDepth() {
-        if (--s_->native_depth == 0) TrimPools(s_);
+        uint64_t floor = s_->settle_floor;
+        s_->settle_floor = saved_floor_;
+        --s_->native_depth;
+        run_guarded([&] { SettleReleases(s_, s_->native_depth == 0 ? 0 : floor); });
     }
     EntryDepth(const EntryDepth &) = delete;
     EntryDepth &operator=(const EntryDepth &) = delete;
 
 private:
     Script *s_;
+    uint64_t saved_floor_;
 };
 
 void free_string_arguments(Value *args, int argc) {
@@ -88,6 +98,8 @@ Value take_completion(Script *s, Property *p) {
     p->flags &= ~NotOwned;
     if (!is(v, ValueType::Object) || !owned || !is_counted_object(s, v.payload.object)) return v;
     ScriptObject *o = v.payload.object;
+    // Counts are read below: what the run released must be settled first.
+    SettleReleases(s, s->settle_floor, &v, 1);
     if (RefCountOf(o) > 1) {
         ReleaseObject(s, o);
         return v;
@@ -236,6 +248,7 @@ void execute(Run &run) {
     Script *s = run.script;
     for (;;) {
         if (run.pc < 0 || s->error_flag || s->exit_requested) return;
+        if (SettleDue(s)) SettleReleases(s, s->settle_floor);
         if (run.threshold > 0 && s->instruction_counter++ >= run.threshold) {
             s->instruction_counter = 0;
             s->resume_pc = run.pc;

@@ -60,10 +60,12 @@ inline void drop_owned(const Value &v) {
 // Drops stack entries down to `depth`, freeing their texts.
 void truncate_stack(Script *script, int depth);
 
-// False for a property record that went back to the pool while a Reference
-// to it was on the stack (a call in the middle of an assignment deleted it):
-// writes through such a Reference are dropped.
-inline bool is_live(const Property *p) { return p->name != EmptyName; }
+// The record a write through a Reference goes to: the record itself or, for
+// one deleted while the Reference waited on the stack (a call in the middle
+// of an assignment deleted it), the owner's property of the same name, made
+// anew as a fresh assignment would.  Null for a deleted binding (no owner) or
+// when the owner refuses a new property.
+Property *write_target(Script *script, Property *property);
 
 // The value a Reference designates (one step), or the value itself.
 inline const Value &value_of(const Value &v) { return is(v, ValueType::Reference) ? v.payload.property->value : v; }

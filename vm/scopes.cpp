@@ -7,12 +7,6 @@ namespace {
 
 constexpr uint32_t HolderFlags = DontEnum | Internal | NameOwned;
 
-Property *own_count(ScriptObject *o) {
-    for (Property *p = o->properties; p; p = p->next)
-        if ((p->flags & Internal) && SameName(p->name, "#RefCount")) return p;
-    return nullptr;
-}
-
 }  // namespace
 
 ScriptObject *push_scope(Script *s) { return PushScope(s); }
@@ -74,8 +68,6 @@ void hold_object(Script *s, int pc, const int32_t *code, ScriptObject *o, bool c
 
 void hand_over(Script *s, ScriptObject *o) {
     if (!is_counted_object(s, o)) return;
-    Property *count = own_count(o);
-    if (!count || !is(count->value, ValueType::Number)) return;
-    if (count->value.payload.number > 1) ReleaseObject(s, o);
-    else count->value.payload.number = 0;
+    if (RefCountOf(o) > 1) ReleaseObject(s, o);
+    else DropCountKeepingObject(s, o);
 }

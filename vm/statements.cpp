@@ -81,7 +81,9 @@ void op_read(Run &run) {
     } else {
         line = read_standard_input();
     }
-    if (p->flags & (ReadOnly | Internal)) drop_owned(line);
+    // The input handler may have deleted the variable.
+    p = write_target(s, p);
+    if (!p || (p->flags & (ReadOnly | Internal))) drop_owned(line);
     else store_moved(s, p, line);
 }
 

@@ -1,6 +1,7 @@
 // The call on the right of an assignment deletes the target and churns
 // thousands of property records: the assignment must never write through
-// a released record (the sanitizer build checks the memory).
+// a released record (the sanitizer build checks the memory); it makes the
+// property anew, as a fresh assignment would.
 var o = {x: 1};
 function churn() {
     delete o.x;

@@ -1,7 +1,8 @@
 // Writes that must not happen: read-only and hidden properties keep their
 // values (and static texts are never freed), a compound assignment to a
 // value stores nothing, element access never writes an inherited property,
-// and a property deleted while an assignment to it is under way is left alone.
+// and a property deleted while an assignment to it is under way is made anew
+// (as a fresh assignment would), while a deleted variable stays deleted.
 Info.version++;
 Info.version -= 1;
 Info.version = "2";

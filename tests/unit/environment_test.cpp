@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "live_objects.h"
 #include "api/script.h"
 #include "builtins/builtins.h"
 #include "object/object.h"
@@ -270,9 +271,9 @@ TEST_F(Environment, TeardownReclaimsEveryObject) {
     for (Property *p = global()->properties; p; p = p->next)
         if (is(p->value, ValueType::Object)) collect(p->value.payload.object, global(), reachable);
     EXPECT_GE(reachable.size(), 18u);
-    int pooled = script->free_objects.count;
+    int live = LiveObjectCount(script);
     ClearObject(script, global());
-    EXPECT_EQ(script->free_objects.count, pooled + static_cast<int>(reachable.size()));
+    EXPECT_EQ(LiveObjectCount(script), live - static_cast<int>(reachable.size()));
 }
 
 }  // namespace

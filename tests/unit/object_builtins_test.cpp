@@ -4,6 +4,7 @@
 #include <string>
 
 #include "builtin_fixture.h"
+#include "live_objects.h"
 
 namespace {
 
@@ -118,6 +119,7 @@ TEST_F(ObjectBuiltins, IsPrototypeOfFollowsTheChain) {
     EXPECT_FALSE(truth(call(parent, "isPrototypeOf", object_value(child), {object_value(child)})));
     EXPECT_FALSE(truth(call(parent, "isPrototypeOf", object_value(parent), {text("x")})));
     EXPECT_FALSE(truth(call(parent, "isPrototypeOf", object_value(parent))));
+    RetainObject(script, parent);
     ReleaseObject(script, child);
     ReleaseObject(script, parent);
 }
@@ -213,7 +215,7 @@ TEST_F(ObjectBuiltins, CallAndApplyRestoreTheReceiver) {
         EXPECT_EQ(class_of(wrapper), ObjectClass::Number);
         EXPECT_EQ(RefCountOf(wrapper), 1);
         StoreValue(s, kept, number_value(0));
-        EXPECT_NE(class_of(wrapper), ObjectClass::Number) << "the wrapper is reclaimed with its last holder";
+        EXPECT_FALSE(IsLive(s, wrapper)) << "the wrapper is reclaimed with its last holder";
 
         args[0] = object_value(receiver);
         native_of(GetValueByName(method, keep.payload.object))(&r, s, keep, args, 1);

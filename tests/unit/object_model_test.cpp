@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "api/script.h"
+#include "live_objects.h"
 #include "object/object.h"
 #include "tamsel.h"
 
@@ -49,8 +50,8 @@ TEST_F(ObjectModel, LookupFilters) {
     EXPECT_NE(FindInternalProperty("hidden", o), nullptr);
     EXPECT_EQ(FindInternalProperty("#x", o), nullptr);
     EXPECT_EQ(GetValueByName("missing", o).type, TM_NULL);
-    ReleaseObject(script, o);
-    ReleaseObject(script, proto);
+    ReleaseObject(script, o);  // its prototype link held the only count of proto
+    EXPECT_FALSE(IsLive(script, proto));
 }
 
 TEST_F(ObjectModel, ReadOnlyInPrototype) {
@@ -65,8 +66,7 @@ TEST_F(ObjectModel, ReadOnlyInPrototype) {
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->owner, o);
     EXPECT_EQ(own->value.payload.number, 2);
-    ReleaseObject(script, o);
-    ReleaseObject(script, proto);
+    ReleaseObject(script, o);  // proto goes with it
 }
 
 TEST_F(ObjectModel, DeleteRules) {
@@ -94,9 +94,8 @@ TEST_F(ObjectModel, StoringCountsAndReleasingReclaims) {
     EXPECT_EQ(RefCountOf(target), 2);
     DeleteProperty(script, "a", holder);
     EXPECT_EQ(RefCountOf(target), 1);
-    int pooled = script->free_objects.count;
     DeleteProperty(script, "b", holder);
-    EXPECT_EQ(script->free_objects.count, pooled + 1) << "the last reference reclaims the object";
+    EXPECT_FALSE(IsLive(script, target)) << "the last reference reclaims the object";
     ReleaseObject(script, holder);
 }
 
@@ -116,11 +115,13 @@ TEST_F(ObjectModel, CountsLiveOnTheObjectItselfNotItsPrototype) {
 
 TEST_F(ObjectModel, ObjectWithoutCountIsReclaimedByItsFirstRelease) {
     ScriptObject *o = AllocObject(script);
-    int pooled = script->free_objects.count;
+    int live = LiveObjectCount(script);
     ReleaseObject(script, o);
-    EXPECT_EQ(script->free_objects.count, pooled + 1);
-    ReleaseObject(script, o);  // a stray second release is ignored
-    EXPECT_EQ(script->free_objects.count, pooled + 1);
+    EXPECT_EQ(LiveObjectCount(script), live - 1);
+    if (ObjectPoolLimit == 0) return;  // without pools the record is freed memory now
+    int pooled = script->free_objects.count;
+    ReleaseObject(script, o);  // a stray second release of a pooled record is ignored
+    EXPECT_EQ(script->free_objects.count, pooled);
 }
 
 TEST_F(ObjectModel, DeclaredFunctionsAreStoredNotOwned) {
@@ -170,7 +171,7 @@ TEST_F(ObjectModel, ObjectPoolIsCappedAt5000) {
     std::vector<ScriptObject *> objects;
     for (int i = 0; i < 5100; i++) objects.push_back(AllocObject(script));
     for (ScriptObject *o : objects) ReleaseObject(script, o);
-    EXPECT_EQ(script->free_objects.count, ObjectPoolLimit);
+    EXPECT_EQ(script->free_objects.count, std::min(ObjectPoolLimit, 5100));
 }
 
 }  // namespace
