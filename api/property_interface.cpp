@@ -12,10 +12,11 @@
 namespace {
 
 // The counting half of the host's stores: a String is copied (the host keeps
-// its text), an Object is counted unless it is a declared function.
-void adopt_stored_value(Script *s, Property *p) {
+// its text) or, with `take_text`, taken over; an Object is counted unless it
+// is a declared function.
+void adopt_stored_value(Script *s, Property *p, bool take_text = false) {
     if (is(p->value, ValueType::String)) {
-        p->value.payload.text = StrDup(p->value.payload.text);
+        if (!take_text) p->value.payload.text = StrDup(p->value.payload.text);
         p->flags &= ~NotOwned;
     } else if (is(p->value, ValueType::Object)) {
         if (IsDeclaredFunction(p->value.payload.object)) {
@@ -45,12 +46,23 @@ TM_API Property *tm_add_property(Script *s, ScriptObject *object, const char *na
     if (!s || !object || !name) return nullptr;
     Property *result = nullptr;
     run_guarded([&] {
-        if (Property *own = FindOwnProperty(name, object)) {
-            if (CanPut(name, object)) own->value = value;
-            result = own;
+        Property *p = FindOwnProperty(name, object);
+        if (p && !CanPut(name, object)) {
+            if (is(value, ValueType::String)) std::free(value.payload.text);  // taken over, not stored
+            result = p;
             return;
         }
-        result = PrependProperty(s, name, value, 0, object);
+        if (!p) p = PrependProperty(s, name, null_value(), 0, object);
+        Value old = p->value;
+        bool old_owned = !(p->flags & NotOwned);
+        p->value = value;
+        adopt_stored_value(s, p, true);
+        // The old value is released (after the new one was counted), unless
+        // the host handed over the very text the property already owned.
+        bool same_text = is(old, ValueType::String) && is(value, ValueType::String) &&
+                         old.payload.text == value.payload.text;
+        if (old_owned && !same_text) ReleaseValue(s, old);
+        result = p;
     });
     return result;
 }

@@ -39,6 +39,45 @@ Script *new_script() {
     return s;
 }
 
+// An interface call that may run the script.  A tm_script_free made during
+// it (by a host function or a handler) waits until the outermost such call
+// returns, and then frees the Script.
+class InterfaceCall {
+public:
+    explicit InterfaceCall(Script *s) : s_(s) { ++s_->interface_depth; }
+    ~InterfaceCall() {
+        if (--s_->interface_depth == 0 && s_->free_requested) run_guarded([&] { script_destroy(s_); });
+    }
+    InterfaceCall(const InterfaceCall &) = delete;
+    InterfaceCall &operator=(const InterfaceCall &) = delete;
+
+private:
+    Script *s_;
+};
+
+// Between the slices of a suspended run the scope chain is the suspended
+// run's: a call by name or an eval from the host runs on the global scope
+// instead, and the suspended chain is put back afterwards.
+class HostEntryScope {
+public:
+    explicit HostEntryScope(Script *s) : s_(s) {
+        if (s->native_depth > 0 || !s->suspended_code) return;
+        saved_ = s->scope_chain;
+        ScopeNode *global = s->scope_chain;
+        while (global && global->next) global = global->next;
+        s->scope_chain = global;
+    }
+    ~HostEntryScope() {
+        if (saved_) s_->scope_chain = saved_;
+    }
+    HostEntryScope(const HostEntryScope &) = delete;
+    HostEntryScope &operator=(const HostEntryScope &) = delete;
+
+private:
+    Script *s_;
+    ScopeNode *saved_ = nullptr;
+};
+
 // Compiles the Script's input and closes the top-level code with END.
 void compile(Script *s) {
     int frame_depth = s->frame_top;
@@ -183,7 +222,13 @@ TM_API Script *tm_script_from_source(const char *text) {
 
 TM_API Value tm_script_exec(Script *s) {
     Value result = null_value();
-    if (!s) return result;
+    if (!s || s->free_requested) return result;
+    if (s->native_depth > 0) {
+        // Called from a host function or a handler while the script runs.
+        run_guarded([&] { script_add_message(s, "tm_script_exec refused: the script is running"); });
+        return result;
+    }
+    InterfaceCall call(s);
     if (!run_guarded([&] { vm_run(&result, s, nullptr, nullptr, nullptr, 0); })) {
         run_guarded([&] { script_error(s, "Exception Raised while trying to execute script"); });
         return null_value();
@@ -194,25 +239,24 @@ TM_API Value tm_script_exec(Script *s) {
 TM_API void tm_call_by_name(Script *s, const char *name, Value *args, int argc, Value *result) {
     if (!result) return;
     *result = null_value();
-    if (!s || !name) return;
+    if (!s || !name || s->free_requested) return;
     if (argc < 0 || !args) argc = 0;
+    InterfaceCall call(s);
+    HostEntryScope scope(s);
     // Object arguments stay the host's: hold one count for the call only.
     for (int i = 0; i < argc; i++)
         if (is(args[i], ValueType::Object)) run_guarded([&] { RetainObject(s, args[i].payload.object); });
     if (!run_guarded([&] { vm_run(result, s, name, nullptr, argc ? args : nullptr, argc); })) *result = null_value();
-    for (int i = 0; i < argc; i++) {
-        if (!is(args[i], ValueType::Object)) continue;
-        ScriptObject *o = args[i].payload.object;
-        double count = RefCountOf(o);
-        // Drop the call's count without clearing at zero: the host still holds it.
-        if (count > 1) run_guarded([&] { ReleaseObject(s, o); });
-        else if (count == 1) FindInternalProperty("#RefCount", o)->value.payload.number = 0;
-    }
+    // Drop the call's count without clearing at zero: the host still holds it.
+    for (int i = 0; i < argc; i++)
+        if (is(args[i], ValueType::Object)) run_guarded([&] { DropCountKeepingObject(s, args[i].payload.object); });
 }
 
 TM_API Value tm_eval(Script *s, const char *text) {
     Value result = null_value();
-    if (!s || !text) return result;
+    if (!s || !text || s->free_requested) return result;
+    InterfaceCall call(s);
+    HostEntryScope scope(s);
     Property *eval = FindProperty("eval", &s->global_object);
     if (!eval || !is(eval->value, ValueType::NativeFunction) || native_of(eval->value) != &GlobalEval) return result;
     run_guarded([&] {
@@ -245,7 +289,17 @@ TM_API void tm_set_threshold(Script *s, int budget) {
     if (s && budget > 0) s->threshold = budget;
 }
 
-TM_API void tm_script_free(Script *s) { run_guarded([&] { script_destroy(s); }); }
+TM_API void tm_script_free(Script *s) {
+    if (!s) return;
+    if (s->interface_depth > 0 || s->native_depth > 0) {
+        // Called while the script runs: the run stops, and the outermost
+        // interface call frees the Script when it returns.
+        s->free_requested = 1;
+        s->exit_requested = 1;
+        return;
+    }
+    run_guarded([&] { script_destroy(s); });
+}
 
 TM_API void tm_free(void *pointer) { std::free(pointer); }
 

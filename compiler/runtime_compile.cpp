@@ -9,6 +9,7 @@
 
 #include "builtins/builtins.h"
 #include "builtins/installers.h"
+#include "builtins/native_guards.h"
 #include "compiler/codegen.h"
 #include "compiler/compiler.h"
 #include "compiler/pools.h"
@@ -125,6 +126,7 @@ bool is_parameter_name(const char *text) {
 }
 
 Value *GlobalEval(Value *result, Script *s, Value, Value *args, int argc) {
+    ArgumentTexts texts(args, argc);  // the text lives until the run ends, however it ends
     *result = null_value();
     if (argc >= 1 && is(args[0], ValueType::String)) {
         CompileSwap swap(s, args[0].payload.text, 500);
@@ -136,9 +138,10 @@ Value *GlobalEval(Value *result, Script *s, Value, Value *args, int argc) {
         } else {
             // The text runs in the caller's scope chain, from its first word.
             vm_run(result, s, nullptr, nullptr, nullptr, 0);
+            // Its code array goes now, and with it the holders named after it.
+            vm_release_holders(s, s->code, *result);
         }
     }
-    FreeStringArguments(args, argc);
     return result;
 }
 

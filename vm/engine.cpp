@@ -236,7 +236,7 @@ Value *vm_run(Value *result, Script *s, const char *name, Value *function, Value
             if (run.returned) *result = take_value(run);
         }
     }
-    if (outermost) s->exit_requested = 0;
+    if (outermost && !s->free_requested) s->exit_requested = 0;
     return result;
 }
 

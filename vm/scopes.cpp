@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "vm/machine.h"
+#include "vm/vm.h"
 
 namespace {
 
@@ -41,18 +42,24 @@ bool is_counted_object(Script *s, const ScriptObject *o) {
     return o && o != &s->global_object && !IsDeclaredFunction(o);
 }
 
+// Writes the address of `code` in hexadecimal at `out` and returns the
+// position of the terminator.
+char *format_code_address(char *out, const int32_t *code) {
+    char digits[2 * sizeof(uintptr_t)];
+    int count = 0;
+    for (uintptr_t address = reinterpret_cast<uintptr_t>(code); address || count == 0; address >>= 4)
+        digits[count++] = "0123456789abcdef"[address & 15];
+    while (count > 0) *out++ = digits[--count];
+    *out = '\0';
+    return out;
+}
+
 void hold_object(Script *s, int pc, const int32_t *code, ScriptObject *o, bool counted, bool always) {
     if (!o || o == &s->global_object || (!always && !is_counted_object(s, o))) return;
     // "#%d%x": the instruction's index, then the code array's address in hexadecimal.
     char name[48];
     name[0] = '#';
-    char *end = format_decimal(name + 1, pc);
-    char digits[2 * sizeof(uintptr_t)];
-    int count = 0;
-    for (uintptr_t address = reinterpret_cast<uintptr_t>(code); address || count == 0; address >>= 4)
-        digits[count++] = "0123456789abcdef"[address & 15];
-    while (count > 0) *end++ = digits[--count];
-    *end = '\0';
+    format_code_address(format_decimal(name + 1, pc), code);
     ScriptObject *scope = innermost_scope(s);
     for (Property *p = scope->properties; p; p = p->next) {
         if (p->flags != HolderFlags || !SameName(p->name, name)) continue;
@@ -64,6 +71,27 @@ void hold_object(Script *s, int pc, const int32_t *code, ScriptObject *o, bool c
     }
     if (!counted) RetainObject(s, o);
     PrependProperty(s, StrDup(name), object_value(o), HolderFlags, scope);
+}
+
+void vm_release_holders(Script *s, const int32_t *code, const Value &result) {
+    char suffix[2 * sizeof(uintptr_t) + 1];
+    size_t suffix_length = static_cast<size_t>(format_code_address(suffix, code) - suffix);
+    ScriptObject *kept = is(result, ValueType::Object) && is_counted_object(s, result.payload.object)
+                             ? result.payload.object
+                             : nullptr;
+    if (kept) RetainObject(s, kept);
+    ScriptObject *scope = innermost_scope(s);
+    for (Property **link = &scope->properties; *link;) {
+        Property *p = *link;
+        size_t length = p->flags == HolderFlags ? std::strlen(p->name) : 0;
+        if (length > suffix_length + 1 && std::strcmp(p->name + length - suffix_length, suffix) == 0) {
+            *link = p->next;
+            ReleaseProperty(s, p);
+        } else {
+            link = &p->next;
+        }
+    }
+    if (kept) DropCountKeepingObject(s, kept);
 }
 
 void hand_over(Script *s, ScriptObject *o) {

@@ -9,3 +9,8 @@
 //  - a function Value: that function with `args` (argc of them).
 // The callee takes over the texts of String arguments.  Returns `result`.
 Value *vm_run(Value *result, Script *script, const char *name, Value *function, Value *args, int argc);
+
+// Releases the holders that instructions of `code` made in the innermost
+// scope (for a code array that is about to be freed, such as an eval's).  An
+// object `result` survives them as a temporary of the caller.
+void vm_release_holders(Script *script, const int32_t *code, const Value &result);
