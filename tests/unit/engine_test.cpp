@@ -338,4 +338,50 @@ TEST(EngineMemory, LoopsRunInFlatMemory) {
     EXPECT_EQ(live_after(10), live_after(3000));
 }
 
+// Top-level evals from the host leave nothing behind: the holders their
+// instructions made go with their code.
+TEST(EngineMemory, EvalsFromTheHostRunInFlatMemory) {
+    auto live_after = [](int evals) {
+        Script *s = tm_script_from_source("var keep = [];");
+        tm_script_exec(s);
+        for (int i = 0; i < evals; i++) {
+            Value r = tm_eval(s, "t = [1, {a: 2}]; t;");
+            EXPECT_EQ(r.type, TM_OBJECT);
+        }
+        Value last = tm_eval(s, "keep = {b: [3]}; keep;");
+        EXPECT_EQ(last.type, TM_OBJECT);
+        EXPECT_EQ(tm_get_msgcount(s), 0) << tm_get_msg(s, 0);
+        int live = live_objects(s);
+        tm_script_free(s);
+        return live;
+    };
+    EXPECT_EQ(live_after(10), live_after(2000));
+}
+
+// Garbage made inside a run that a native started (a constructor here) is
+// reclaimed while that run goes on, not when the outermost run ends.
+int live_seen = 0;
+Value *probe(Script *s, Value, Value *, int, Value *result) {
+    live_seen = live_objects(s);
+    return result;
+}
+
+TEST(EngineMemory, NestedRunsReclaimAsTheyGo) {
+    auto live_inside = [](int iterations) {
+        std::string source = "function Maker(n) { for (var i = 0; i < n; i++) { var g = {i: i, next: {i: [i]}}; }"
+                             "  probe(); } var made = new Maker(" + std::to_string(iterations) + ");";
+        Script *s = tm_script_from_source(source.c_str());
+        Value host{};
+        host.type = TM_HOST_FUNCTION;
+        host.payload.host = probe;
+        tm_add_global_property(s, "probe", host);
+        tm_script_exec(s);
+        EXPECT_EQ(tm_get_msgcount(s), 0) << tm_get_msg(s, 0);
+        tm_script_free(s);
+        return live_seen;
+    };
+    int few = live_inside(10);
+    EXPECT_LT(live_inside(5000) - few, 4 * SettleMinimum);
+}
+
 }  // namespace
