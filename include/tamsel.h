@@ -159,7 +159,10 @@ TM_API Script *tm_script_from_source(const char *text);
  * suspended.  Returns the run's Value: a copy of the value of the last
  * expression statement (null when it was a String or when there was none),
  * or a TM_SUSPENDED Value when the budget ran out.  A null Script, or one
- * whose error flag is set, yields a null Value and runs nothing.
+ * whose error flag is set, yields a null Value and runs nothing.  Called
+ * while the Script runs (from a host function or a handler), it records the
+ * message "tm_script_exec refused: the script is running", runs nothing and
+ * yields a null Value; the run in progress goes on.
  */
 TM_API Value tm_script_exec(Script *script);
 
@@ -172,7 +175,9 @@ TM_API Value tm_script_exec(Script *script);
  * makes the call do nothing.  A returned String is the host's to tm_free.
  * A returned Object keeps the counts the script holds on it; one that nothing
  * in the script holds any more comes back with count 0 and is the host's
- * reference, to release with tm_free_object.
+ * reference, to release with tm_free_object.  Between the slices of a run
+ * suspended by a budget, the name is looked up on the global scope and the
+ * suspended run is left as it was, to continue with the next tm_script_exec.
  */
 TM_API void tm_call_by_name(Script *script, const char *name, Value *args, int argc, Value *result);
 
@@ -181,7 +186,10 @@ TM_API void tm_call_by_name(Script *script, const char *name, Value *args, int a
  * result (null when the text fails to compile, when the Script or text is
  * null, or when the global "eval" no longer holds the built-in).  Each eval
  * of a text that declares functions or regular-expression literals keeps
- * those objects (under hidden global names) until the Script is freed.
+ * those objects (under hidden global names) until the Script is freed.  An
+ * Object result that nothing in the script holds comes back with count 0 as
+ * the host's reference.  Between the slices of a suspended run the text runs
+ * on the global scope and the suspended run is left as it was.
  */
 TM_API Value tm_eval(Script *script, const char *text);
 
@@ -213,7 +221,12 @@ TM_API Script *tm_set_input_handler(Script *script, InputHandler handler);
  */
 TM_API void tm_set_threshold(Script *script, int budget);
 
-/* Releases the Script and everything it owns.  Null is ignored. */
+/*
+ * Releases the Script and everything it owns.  Null is ignored.  Called while
+ * the Script runs (from a host function or a handler), it stops the run and
+ * the Script is released when the outermost tm_script_exec, tm_call_by_name
+ * or tm_eval returns; until then every further call on it does nothing.
+ */
 TM_API void tm_script_free(Script *script);
 
 /* Releases memory the library handed to the host (String payloads, texts). Null is ignored. */
@@ -231,6 +244,11 @@ TM_API void tm_write_str(const char *text, Value *value);
 /*
  * Finds `name` in the object or along its prototype chain (internal
  * properties included).  Null if either argument is null or nothing matches.
+ *
+ * A Property pointer stays valid while the property stays in its object's
+ * list and the object is alive: deleting the property (by the host or by a
+ * script) or the release of its object ends it, and so does tm_script_free.
+ * Fetch it again rather than keep it across runs.
  */
 TM_API Property *tm_get_property(ScriptObject *object, const char *name);
 
@@ -241,12 +259,14 @@ TM_API Property *tm_get_global_property(Script *script, const char *name);
  * Adds property `name` to the object.  The name pointer is kept, not copied:
  * it must outlive the property (static text), and a name that begins with a
  * decimal digit must be a heap copy from the library's allocator, since the
- * library frees such names with their property.  The Value is stored as given:
- * a String payload is taken over (it must come from the library's allocator),
- * an Object payload gets no count.  If the object already has an own property
- * of that name, its Value is replaced (the old one is not released) unless the
- * property is read-only, and that property is returned.  Null if the Script,
- * the object or the name is null.
+ * library frees such names with their property.  A String payload is taken
+ * over (it must come from the library's allocator); an Object payload gains
+ * one count held by the property (a declared function is stored NotOwned), so
+ * the host's handle stays valid while the Script holds the object.  If the
+ * object already has an own property of that name, its Value is replaced and
+ * the old one released, unless the property is read-only (the String payload
+ * is then freed), and that property is returned.  Null if the Script, the
+ * object or the name is null.
  */
 TM_API Property *tm_add_property(Script *script, ScriptObject *object, const char *name, Value value);
 
