@@ -120,6 +120,7 @@ void script_setup(Script *s) {
     pool_init(s->free_objects, ObjectPoolInitial);
     pool_init(s->free_properties, PropertyPoolInitial);
     pool_init(s->free_scope_nodes, ScopePoolInitial);
+    s->settle_at = SettleMinimum;
 
     s->value_stack_capacity = 30;
     s->value_stack = alloc_zeroed<Value>(s->value_stack_capacity);

@@ -141,6 +141,9 @@ struct Script {
     // Records with a smaller serial may be held by natives of enclosing runs:
     // a settle leaves them pending.
     uint64_t settle_floor;
+    // Where the innermost engine entry's part of the pending lists begins.
+    int settle_mark_objects;
+    int settle_mark_properties;
     // Calls of the interface in progress, and a tm_script_free that waits
     // for the outermost of them to return.
     int interface_depth;

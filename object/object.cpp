@@ -434,21 +434,25 @@ void ReleaseProperty(Script *s, Property *p) {
 
 bool DeferringReleases(const Script *s) { return deferring(s); }
 
-void SettleReleases(Script *s, uint64_t floor, const Value *extra, int extra_count) {
-    if (s->pending_objects.count == 0 && s->pending_properties.count == 0) return;
+void SettleReleases(Script *s, const Value *extra, int extra_count) {
+    // Only what was queued since the innermost entry began is looked at: what
+    // was queued before is older than its floor anyway.
+    int first_object = std::min(s->settle_mark_objects, s->pending_objects.count);
+    int first_property = std::min(s->settle_mark_properties, s->pending_properties.count);
+    if (first_object == s->pending_objects.count && first_property == s->pending_properties.count) return;
     Roots roots(s, extra, extra_count);
     Sweep sweep;
     sweep.roots = &roots;
-    sweep.floor = floor;
+    sweep.floor = s->settle_floor;
 
     // Sort the pending objects first, before anything is freed: copies of an
     // entry and entries given up since (a count taken again, or kept as a
     // temporary) are skipped, what must stay is queued again.
-    RecordPool<ScriptObject> objects = s->pending_objects;
-    s->pending_objects = {};
+    std::vector<ScriptObject *> objects(s->pending_objects.items + first_object,
+                                        s->pending_objects.items + s->pending_objects.count);
+    s->pending_objects.count = first_object;
     std::vector<ScriptObject *> kept;
-    for (int i = 0; i < objects.count; i++) {
-        ScriptObject *o = objects.items[i];
+    for (ScriptObject *o : objects) {
         ObjectRecord *r = record_of(o);
         if (r->queue_state != Queued) continue;
         r->queue_state = Sorted;
@@ -460,7 +464,6 @@ void SettleReleases(Script *s, uint64_t floor, const Value *extra, int extra_cou
             sweep.work.push_unchecked(o);
         }
     }
-    std::free(objects.items);
     for (ScriptObject *o : kept) {
         record_of(o)->queue_state = NotQueued;
         queue_object(s, o);
@@ -468,10 +471,10 @@ void SettleReleases(Script *s, uint64_t floor, const Value *extra, int extra_cou
 
     // A detached record may have been written since (a native that held
     // it), so what it holds is released with it.
-    RecordPool<Property> properties = s->pending_properties;
-    s->pending_properties = {};
-    for (int i = 0; i < properties.count; i++) {
-        Property *p = properties.items[i];
+    std::vector<Property *> properties(s->pending_properties.items + first_property,
+                                       s->pending_properties.items + s->pending_properties.count);
+    s->pending_properties.count = first_property;
+    for (Property *p : properties) {
         if (sweep.keeps(p)) {
             list_append(s->pending_properties, p);
         } else {
@@ -479,13 +482,13 @@ void SettleReleases(Script *s, uint64_t floor, const Value *extra, int extra_cou
             finish_property(s, p);
         }
     }
-    std::free(properties.items);
     drain(s, sweep);
     // The next settle waits until the pending lists have grown well past
     // what had to stay, so that records which stay are not sorted over and
-    // over.
-    int left = s->pending_objects.count + s->pending_properties.count;
-    s->settle_at = SettleMinimum + 2 * left + s->value_stack_top;
+    // over, and past the stack that has to be scanned.
+    int left = (s->pending_objects.count - first_object) + (s->pending_properties.count - first_property);
+    s->settle_at = s->pending_objects.count + s->pending_properties.count + SettleMinimum + 2 * left +
+                   s->value_stack_top / 2;
 }
 
 bool NameIsOwned(const Property *p) {

@@ -118,10 +118,11 @@ void FreeLiveObjects(Script *script);
 
 // True while releases are deferred: a run is in progress or suspended.
 bool DeferringReleases(const Script *script);
-// Reclaims the queued objects and records that nothing can reach (see the
-// ownership note above), leaving those with a serial below `floor` pending.
+// Reclaims the objects and records queued since the innermost engine entry
+// began (Script::settle_mark_*) that nothing can reach (see the ownership note
+// above), leaving those with a serial below Script::settle_floor pending.
 // `extra` lists further Values to keep (a result on its way out).
-void SettleReleases(Script *script, uint64_t floor, const Value *extra = nullptr, int extra_count = 0);
+void SettleReleases(Script *script, const Value *extra = nullptr, int extra_count = 0);
 // True when enough is queued for a settle between instructions.
 inline bool SettleDue(const Script *script) {
     return script->pending_objects.count + script->pending_properties.count >= script->settle_at;

@@ -274,7 +274,7 @@ void op_return(Run &run, bool with_value) {
         } else if (run.outermost) {
             // The host gets the object with the counts the script still
             // holds: what the call released is settled before they are read.
-            SettleReleases(s, s->settle_floor, &v, 1);
+            SettleReleases(s, &v, 1);
             hand_over(s, v.payload.object);
         } else {
             hold_object(s, -1, frame.saved_code, v.payload.object, true);

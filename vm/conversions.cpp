@@ -37,7 +37,7 @@ public:
         }
     }
     ~DepthGuard() {
-        if (s_ && --s_->native_depth == 0) run_guarded([&] { SettleReleases(s_, 0); });
+        if (s_ && --s_->native_depth == 0) run_guarded([&] { SettleReleases(s_); });
     }
 
 private:

@@ -60,15 +60,28 @@ private:
 // released is settled; the outermost entry settles everything.
 class EntryDepth {
 public:
-    explicit EntryDepth(Script *s) : s_(s), saved_floor_(s->settle_floor) {
-        s_->settle_floor = s_->native_depth == 0 ? 0 : s_->allocation_serial + 1;
-        ++s_->native_depth;
+    explicit EntryDepth(Script *s)
+        : s_(s),
+          saved_floor_(s->settle_floor),
+          saved_objects_(s->settle_mark_objects),
+          saved_properties_(s->settle_mark_properties),
+          saved_settle_at_(s->settle_at) {
+        bool outermost = s->native_depth == 0;
+        s->settle_floor = outermost ? 0 : s->allocation_serial + 1;
+        s->settle_mark_objects = outermost ? 0 : s->pending_objects.count;
+        s->settle_mark_properties = outermost ? 0 : s->pending_properties.count;
+        s->settle_at = s->pending_objects.count + s->pending_properties.count + SettleMinimum;
+        ++s->native_depth;
     }
     ~EntryDepth() {
-        uint64_t floor = s_->settle_floor;
-        s_->settle_floor = saved_floor_;
         --s_->native_depth;
-        run_guarded([&] { SettleReleases(s_, s_->native_depth == 0 ? 0 : floor); });
+        run_guarded([&] { SettleReleases(s_); });
+        s_->settle_floor = saved_floor_;
+        s_->settle_mark_objects = saved_objects_;
+        s_->settle_mark_properties = saved_properties_;
+        // The enclosing run keeps its own pace: what this entry left pending
+        // counts towards its next settle.
+        s_->settle_at = saved_settle_at_;
     }
     EntryDepth(const EntryDepth &) = delete;
     EntryDepth &operator=(const EntryDepth &) = delete;
@@ -76,6 +89,8 @@ public:
 private:
     Script *s_;
     uint64_t saved_floor_;
+    int saved_objects_, saved_properties_;
+    int saved_settle_at_;
 };
 
 void free_string_arguments(Value *args, int argc) {
@@ -99,7 +114,7 @@ Value take_completion(Script *s, Property *p) {
     if (!is(v, ValueType::Object) || !owned || !is_counted_object(s, v.payload.object)) return v;
     ScriptObject *o = v.payload.object;
     // Counts are read below: what the run released must be settled first.
-    SettleReleases(s, s->settle_floor, &v, 1);
+    SettleReleases(s, &v, 1);
     if (RefCountOf(o) > 1) {
         ReleaseObject(s, o);
         return v;
@@ -248,7 +263,7 @@ void execute(Run &run) {
     Script *s = run.script;
     for (;;) {
         if (run.pc < 0 || s->error_flag || s->exit_requested) return;
-        if (SettleDue(s)) SettleReleases(s, s->settle_floor);
+        if (SettleDue(s)) SettleReleases(s);
         if (run.threshold > 0 && s->instruction_counter++ >= run.threshold) {
             s->instruction_counter = 0;
             s->resume_pc = run.pc;
