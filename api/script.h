@@ -27,6 +27,7 @@ struct CodeFrame {
     ScopeNode *saved_scope;  // run time: scope chain at call time
     int32_t *saved_code;     // the enclosing / caller's code array
     ScriptObject *function;  // run time: the function whose body runs (kept while it runs)
+    uint64_t first_serial;   // run time: the serial of the first record the call made
 };
 
 // The allocation unit of an object: links into the Script's list of live

@@ -172,14 +172,18 @@ private:
     std::vector<const void *> items_;
 };
 
-// The state of one settle: what must stay, and what is reclaimed.
+// The state of one settle or release: what must stay, and what is reclaimed.
 struct Sweep {
-    const Roots *roots = nullptr;  // null: nothing can point at released records (no run)
-    uint64_t floor = 0;
+    const Roots *roots = nullptr;  // a settle: what the stack reaches stays
+    uint64_t floor = 0;            // with roots: older records stay; without: older objects are queued
     Worklist work;
 
-    bool keeps(ScriptObject *o) const { return roots && (record_of(o)->serial < floor || roots->has(o)); }
-    bool keeps(Property *p) const { return roots && (record_of(p)->serial < floor || roots->has(p)); }
+    bool keeps(ScriptObject *o) const {
+        return roots ? record_of(o)->serial < floor || roots->has(o) : record_of(o)->serial < floor;
+    }
+    bool keeps(Property *p) const {
+        return roots ? record_of(p)->serial < floor || roots->has(p) : record_of(p)->serial < floor;
+    }
 };
 
 bool deferring(const Script *s) { return s->native_depth > 0 || s->suspended_code != nullptr; }
@@ -245,7 +249,8 @@ void detach_property(Script *s, Property *p) {
     list_append(s->pending_properties, p);
 }
 
-// Detaches and releases everything the object holds.
+// Detaches and releases everything the object holds.  With a sweep, records
+// it keeps are detached and queued instead of recycled.
 void clear_into(Script *s, ScriptObject *o, Sweep *sweep) {
     Property *p = o->properties;
     ScriptObject *proto = o->prototype;
@@ -361,6 +366,20 @@ void ReleaseObject(Script *s, ScriptObject *o) {
         return;
     }
     Sweep sweep;
+    sweep.work.push(o);
+    drain(s, sweep);
+}
+
+void ReleaseMadeSince(Script *s, ScriptObject *o, uint64_t since) {
+    if (!s || !drop_count(s, o)) return;
+    Sweep sweep;
+    if (deferring(s)) {
+        if (record_of(o)->serial < since || record_of(o)->queue_state != NotQueued) {
+            queue_object(s, o);
+            return;
+        }
+        sweep.floor = since;
+    }
     sweep.work.push(o);
     drain(s, sweep);
 }
@@ -654,7 +673,7 @@ ScriptObject *PushScope(Script *s) {
     return o;
 }
 
-void PopScope(Script *s) {
+void PopScope(Script *s, uint64_t made_since) {
     ScopeNode *node = s->scope_chain;
     if (!node) {
         script_add_message(s, "tried to delete a NULL scope");
@@ -667,7 +686,10 @@ void PopScope(Script *s) {
     s->scope_chain = node->next;
     ScriptObject *o = node->object;
     ReleaseScopeNode(s, node);
-    if (o && o != &s->global_object) ReleaseObject(s, o);
+    if (o && o != &s->global_object) {
+        if (made_since) ReleaseMadeSince(s, o, made_since);
+        else ReleaseObject(s, o);
+    }
 }
 
 void FreePools(Script *s) {

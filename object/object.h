@@ -49,6 +49,11 @@ ScriptObject *AllocObject(Script *script);
 // Releasing a long chain never recurses on the native stack.  The Script's
 // own global object is never cleared or recycled.
 void ReleaseObject(Script *script, ScriptObject *object);
+// Drops one count of an object that nothing but counted references can reach
+// if it was made at or after serial `since` (the engine's call frames, once
+// their stack entries are gone): such objects are cleared at once, with what
+// they alone held and that was made since; older ones are queued.
+void ReleaseMadeSince(Script *script, ScriptObject *object, uint64_t since);
 // Drops one count without reclaiming the object at zero: it lives on as a
 // temporary of whoever holds it uncounted (a native's result, the host).
 void DropCountKeepingObject(Script *script, ScriptObject *object);
@@ -107,9 +112,10 @@ void ReleaseScopeNode(Script *script, ScopeNode *node);
 // Pushes a fresh empty scope object onto the scope chain; the chain holds
 // one count of it.  Returns the object.
 ScriptObject *PushScope(Script *script);
-// Drops the innermost scope, releasing its object.  The global scope and an
-// empty chain are never popped: a note is recorded instead.
-void PopScope(Script *script);
+// Drops the innermost scope, releasing its object (with ReleaseMadeSince
+// when `made_since` is not 0).  The global scope and an empty chain are never
+// popped: a note is recorded instead.
+void PopScope(Script *script, uint64_t made_since = 0);
 
 // Frees every object still alive, and its properties, without following the
 // references between them (called when the Script is freed, after the

@@ -99,6 +99,7 @@ bool enter_body(Run &run, ScriptObject *function, const Value &this_value, Argum
     frame.saved_scope = s->scope_chain;
     frame.saved_code = run.code;
     frame.function = function;
+    frame.first_serial = s->allocation_serial + 1;
 
     ScriptObject *activation = push_scope(s);
     PrependProperty(s, "Global", object_value(&s->global_object), ReadOnly | DontEnum | NotOwned, activation);
@@ -263,8 +264,10 @@ void op_return(Run &run, bool with_value) {
     bool counted = is(v, ValueType::Object) && is_counted_object(s, v.payload.object);
     if (counted) RetainObject(s, v.payload.object);
     CodeFrame frame = s->frames[s->frame_top];
-    pop_scopes_to(s, frame.saved_scope);
+    // With the call's stack entries gone, what the call made and no longer
+    // holds is reclaimed at once.
     truncate_stack(s, frame.stack_depth);
+    pop_scopes_to(s, frame.saved_scope, frame.first_serial);
     s->frame_top--;
     run.code = s->code = frame.saved_code;
     run.pc = frame.return_pc;
