@@ -27,7 +27,6 @@ struct CodeFrame {
     ScopeNode *saved_scope;  // run time: scope chain at call time
     int32_t *saved_code;     // the enclosing / caller's code array
     ScriptObject *function;  // run time: the function whose body runs (kept while it runs)
-    uint64_t first_serial;   // run time: the serial of the first record the call made
 };
 
 // The allocation unit of an object: links into the Script's list of live
@@ -40,10 +39,12 @@ struct ObjectRecord {
     ScriptObject object;
 };
 
-// The allocation unit of a property: its serial, then the record hosts see.
+// The allocation unit of a property: the record hosts see, then its serial
+// (behind the record, so that the fields a lookup reads sit where they would
+// in a bare record).
 struct PropertyRecord {
-    uint64_t serial;
     Property property;
+    uint64_t serial;
 };
 
 // A recycling pool: taking pops the last record given back.
@@ -137,6 +138,10 @@ struct Script {
     RecordPool<Property> pending_properties;
     // Pending records beyond which the engine settles between instructions.
     int settle_at;
+    // Pending objects right after the last settle: when a pool runs dry and
+    // more have been queued since, the next instruction settles (the queued
+    // objects may hold many records).
+    int settled_objects;
     // The serial of the newest object or property record.
     uint64_t allocation_serial;
     // Records with a smaller serial may be held by natives of enclosing runs:

@@ -78,9 +78,15 @@ ObjectRecord *record_of(ScriptObject *o) {
     return reinterpret_cast<ObjectRecord *>(reinterpret_cast<char *>(o) - offsetof(ObjectRecord, object));
 }
 
+// A pool ran dry: settle soon if objects were queued since the last settle.
+void pool_ran_dry(Script *s) {
+    if (s->pending_objects.count > s->settled_objects) s->settle_at = 0;
+}
+
 Property *new_property(Script *s) {
     Property *p = pool_take(s->free_properties);
     if (!p) {
+        pool_ran_dry(s);
         auto *r = static_cast<PropertyRecord *>(std::malloc(sizeof(PropertyRecord)));
         if (!r) throw std::bad_alloc();
         p = &r->property;
@@ -250,7 +256,9 @@ void detach_property(Script *s, Property *p) {
 }
 
 // Detaches and releases everything the object holds.  With a sweep, records
-// it keeps are detached and queued instead of recycled.
+// it keeps are detached and queued instead of recycled (the object goes, so
+// writes through them are dropped); without one (a live object cleared while
+// a run may point into it) every record is.
 void clear_into(Script *s, ScriptObject *o, Sweep *sweep) {
     Property *p = o->properties;
     ScriptObject *proto = o->prototype;
@@ -260,8 +268,8 @@ void clear_into(Script *s, ScriptObject *o, Sweep *sweep) {
     while (p) {
         Property *next = p->next;
         release_contents(s, p, sweep);
-        if (sweep && sweep->keeps(p)) {
-            p->owner = nullptr;  // the owner goes now: a write through the record is dropped
+        if (!sweep || sweep->keeps(p)) {
+            if (sweep) p->owner = nullptr;
             detach_property(s, p);
         } else {
             finish_property(s, p);
@@ -325,6 +333,7 @@ ScriptObject *AllocObject(Script *s) {
         r = record_of(o);
         set_class(o, ObjectClass::None);
     } else {
+        pool_ran_dry(s);
         r = static_cast<ObjectRecord *>(std::malloc(sizeof(ObjectRecord)));
         if (!r) throw std::bad_alloc();
         o = &r->object;
@@ -412,19 +421,7 @@ double RefCountOf(const ScriptObject *o) {
 void ClearObject(Script *s, ScriptObject *o) {
     if (!o) return;
     if (deferring(s)) {
-        // Nothing is recycled while the stack may point at it: the records go
-        // to the pending list, and so do objects whose count reaches zero.
-        Property *p = o->properties;
-        ScriptObject *proto = o->prototype;
-        o->properties = nullptr;
-        o->prototype = nullptr;
-        set_class(o, ObjectClass::None);
-        while (p) {
-            Property *next = p->next;
-            ReleaseProperty(s, p);
-            p = next;
-        }
-        ReleaseObject(s, proto);
+        clear_into(s, o, nullptr);
         return;
     }
     Sweep sweep;
@@ -508,6 +505,7 @@ void SettleReleases(Script *s, const Value *extra, int extra_count) {
     int left = (s->pending_objects.count - first_object) + (s->pending_properties.count - first_property);
     s->settle_at = s->pending_objects.count + s->pending_properties.count + SettleMinimum + 2 * left +
                    s->value_stack_top / 2;
+    s->settled_objects = s->pending_objects.count;
 }
 
 bool NameIsOwned(const Property *p) {
@@ -673,7 +671,7 @@ ScriptObject *PushScope(Script *s) {
     return o;
 }
 
-void PopScope(Script *s, uint64_t made_since) {
+void PopScope(Script *s) {
     ScopeNode *node = s->scope_chain;
     if (!node) {
         script_add_message(s, "tried to delete a NULL scope");
@@ -686,10 +684,10 @@ void PopScope(Script *s, uint64_t made_since) {
     s->scope_chain = node->next;
     ScriptObject *o = node->object;
     ReleaseScopeNode(s, node);
-    if (o && o != &s->global_object) {
-        if (made_since) ReleaseMadeSince(s, o, made_since);
-        else ReleaseObject(s, o);
-    }
+    // Scopes are popped at statement boundaries and returns, where the stack
+    // holds only what was pushed before the scope was: what was made since,
+    // in this run, can go at once.
+    if (o && o != &s->global_object) ReleaseMadeSince(s, o, std::max(record_of(o)->serial, s->settle_floor));
 }
 
 void FreePools(Script *s) {

@@ -18,9 +18,11 @@
 // records it leads to and their owners), the functions whose bodies are
 // running, and every record older than Script::settle_floor, which natives of
 // enclosing runs may hold.  The engine settles between instructions when
-// enough has been queued, when an entry ends (for what that entry made), and
-// completely when the outermost entry ends.  Pools therefore never hold a
-// record anything can still reach, and honour their caps at all times.
+// enough has been queued, when an entry ends (for what that entry queued),
+// and completely when the outermost entry ends; a returning call clears at
+// once what it made and no longer holds (ReleaseMadeSince), since nothing
+// older can point at it.  Pools therefore never hold a record anything can
+// still reach, and honour their caps at all times.
 #pragma once
 
 #include <cstddef>
@@ -112,10 +114,11 @@ void ReleaseScopeNode(Script *script, ScopeNode *node);
 // Pushes a fresh empty scope object onto the scope chain; the chain holds
 // one count of it.  Returns the object.
 ScriptObject *PushScope(Script *script);
-// Drops the innermost scope, releasing its object (with ReleaseMadeSince
-// when `made_since` is not 0).  The global scope and an empty chain are never
-// popped: a note is recorded instead.
-void PopScope(Script *script, uint64_t made_since = 0);
+// Drops the innermost scope, releasing its object with ReleaseMadeSince (for
+// what was made since the scope was pushed): callers pop scopes only once
+// the stack entries pushed inside them are gone.  The global scope and an
+// empty chain are never popped: a note is recorded instead.
+void PopScope(Script *script);
 
 // Frees every object still alive, and its properties, without following the
 // references between them (called when the Script is freed, after the

@@ -99,7 +99,6 @@ bool enter_body(Run &run, ScriptObject *function, const Value &this_value, Argum
     frame.saved_scope = s->scope_chain;
     frame.saved_code = run.code;
     frame.function = function;
-    frame.first_serial = s->allocation_serial + 1;
 
     ScriptObject *activation = push_scope(s);
     PrependProperty(s, "Global", object_value(&s->global_object), ReadOnly | DontEnum | NotOwned, activation);
@@ -267,7 +266,7 @@ void op_return(Run &run, bool with_value) {
     // With the call's stack entries gone, what the call made and no longer
     // holds is reclaimed at once.
     truncate_stack(s, frame.stack_depth);
-    pop_scopes_to(s, frame.saved_scope, frame.first_serial);
+    pop_scopes_to(s, frame.saved_scope);
     s->frame_top--;
     run.code = s->code = frame.saved_code;
     run.pc = frame.return_pc;

@@ -26,9 +26,9 @@ public:
         if (!restore_) return;
         run_guarded([&] {
             s_->frame_top = frame_top_;
+            truncate_stack(s_, stack_);  // before the scopes: see PopScope
             pop_scopes_to(s_, scope_);
             s_->code = code_;
-            truncate_stack(s_, stack_);
         });
     }
     EntryState(const EntryState &) = delete;

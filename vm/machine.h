@@ -83,7 +83,7 @@ ScriptObject *push_scope(Script *script);
 // Drops the innermost scope ("tried to delete ..." messages at the bottom).
 void pop_scope(Script *script);
 // Pops scopes until `node` is the head (never the global scope).
-void pop_scopes_to(Script *script, ScopeNode *node, uint64_t made_since = 0);
+void pop_scopes_to(Script *script, ScopeNode *node);
 // The node of the global object: the last of the chain.
 ScopeNode *global_scope_node(Script *script);
 

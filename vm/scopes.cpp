@@ -14,8 +14,8 @@ ScriptObject *push_scope(Script *s) { return PushScope(s); }
 
 void pop_scope(Script *s) { PopScope(s); }
 
-void pop_scopes_to(Script *s, ScopeNode *target, uint64_t made_since) {
-    while (s->scope_chain && s->scope_chain != target && s->scope_chain->next) PopScope(s, made_since);
+void pop_scopes_to(Script *s, ScopeNode *target) {
+    while (s->scope_chain && s->scope_chain != target && s->scope_chain->next) pop_scope(s);
 }
 
 ScopeNode *global_scope_node(Script *s) {
