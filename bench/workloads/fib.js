@@ -1,0 +1,8 @@
+// Naive recursive Fibonacci: nothing but calls, compares and additions.
+function fib(n) {
+    if (n < 2) {
+        return n;
+    }
+    return fib(n - 1) + fib(n - 2);
+}
+print(fib(27));
