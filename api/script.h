@@ -136,8 +136,10 @@ struct Script {
     // progress or suspended, waiting for the next settle.
     RecordPool<ScriptObject> pending_objects;
     RecordPool<Property> pending_properties;
-    // Pending records beyond which the engine settles between instructions.
+    // Pending records beyond which the engine settles between instructions,
+    // and the flag that says so (one test per instruction).
     int settle_at;
+    int settle_due;
     // Pending objects right after the last settle: when a pool runs dry and
     // more have been queued since, the next instruction settles (the queued
     // objects may hold many records).

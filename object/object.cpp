@@ -38,7 +38,11 @@ T *pool_take(RecordPool<T> &pool) {
 // Gives a record back; returns false when the pool is full and the caller
 // must free the record instead.
 template <class T>
-bool pool_give(RecordPool<T> &pool, T *record, int growth, int limit) {
+inline bool pool_give(RecordPool<T> &pool, T *record, int growth, int limit) {
+    if (pool.count < pool.capacity && pool.count < limit) [[likely]] {
+        pool.items[pool.count++] = record;
+        return true;
+    }
     if (pool.count >= limit) return false;
     if (pool.count == pool.capacity) {
         int capacity = pool.capacity + growth;
@@ -53,10 +57,18 @@ bool pool_give(RecordPool<T> &pool, T *record, int growth, int limit) {
     return true;
 }
 
-// Appends to a list that has no cap (the pending lists).
+// Appends to a list that has no cap.
 template <class T>
 void list_append(RecordPool<T> &list, T *record) {
     if (!pool_give(list, record, 64, std::numeric_limits<int>::max())) throw std::bad_alloc();
+}
+
+// Appends to a pending list; past the settle threshold the engine settles
+// before its next instruction.
+template <class T>
+void pend(Script *s, RecordPool<T> &list, T *record) {
+    list_append(list, record);
+    if (s->pending_objects.count + s->pending_properties.count >= s->settle_at) s->settle_due = 1;
 }
 
 void reset_property(Property *p) {
@@ -80,7 +92,7 @@ ObjectRecord *record_of(ScriptObject *o) {
 
 // A pool ran dry: settle soon if objects were queued since the last settle.
 void pool_ran_dry(Script *s) {
-    if (s->pending_objects.count > s->settled_objects) s->settle_at = 0;
+    if (s->pending_objects.count > s->settled_objects) s->settle_due = 1;
 }
 
 Property *new_property(Script *s) {
@@ -198,7 +210,7 @@ void queue_object(Script *s, ScriptObject *o) {
     ObjectRecord *r = record_of(o);
     if (r->queue_state != NotQueued) return;
     r->queue_state = Queued;
-    list_append(s->pending_objects, o);
+    pend(s, s->pending_objects, o);
 }
 
 // An object whose count reached zero: cleared by the sweep, or queued while
@@ -238,8 +250,6 @@ void release_contents(Script *s, Property *p, Sweep *sweep) {
                 break;
         }
     }
-    p->value = undefined_value();
-    p->flags |= NotOwned;
 }
 
 // Frees the name (when owned) and recycles the record.
@@ -251,8 +261,9 @@ void finish_property(Script *s, Property *p) {
 // A record out of its list that the stack may still reach: it keeps its name,
 // owner and successor until a settle finds nothing pointing at it.
 void detach_property(Script *s, Property *p) {
+    p->value = undefined_value();
     p->flags = (p->flags & NameOwned) | NotOwned | Detached | (p->flags & (ReadOnly | Internal));
-    list_append(s->pending_properties, p);
+    pend(s, s->pending_properties, p);
 }
 
 // Detaches and releases everything the object holds.  With a sweep, records
@@ -265,10 +276,12 @@ void clear_into(Script *s, ScriptObject *o, Sweep *sweep) {
     o->properties = nullptr;
     o->prototype = nullptr;
     set_class(o, ObjectClass::None);
+    // The records of an object the sweep does not keep are no older than it.
+    bool may_keep = !sweep || sweep->roots || record_of(o)->serial < sweep->floor;
     while (p) {
         Property *next = p->next;
         release_contents(s, p, sweep);
-        if (!sweep || sweep->keeps(p)) {
+        if (may_keep && (!sweep || sweep->keeps(p))) {
             if (sweep) p->owner = nullptr;
             detach_property(s, p);
         } else {
@@ -455,6 +468,7 @@ void SettleReleases(Script *s, const Value *extra, int extra_count) {
     // was queued before is older than its floor anyway.
     int first_object = std::min(s->settle_mark_objects, s->pending_objects.count);
     int first_property = std::min(s->settle_mark_properties, s->pending_properties.count);
+    s->settle_due = 0;
     if (first_object == s->pending_objects.count && first_property == s->pending_properties.count) return;
     Roots roots(s, extra, extra_count);
     Sweep sweep;
@@ -506,6 +520,7 @@ void SettleReleases(Script *s, const Value *extra, int extra_count) {
     s->settle_at = s->pending_objects.count + s->pending_properties.count + SettleMinimum + 2 * left +
                    s->value_stack_top / 2;
     s->settled_objects = s->pending_objects.count;
+    s->settle_due = 0;
 }
 
 bool NameIsOwned(const Property *p) {

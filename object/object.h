@@ -133,9 +133,7 @@ bool DeferringReleases(const Script *script);
 // `extra` lists further Values to keep (a result on its way out).
 void SettleReleases(Script *script, const Value *extra = nullptr, int extra_count = 0);
 // True when enough is queued for a settle between instructions.
-inline bool SettleDue(const Script *script) {
-    return script->pending_objects.count + script->pending_properties.count >= script->settle_at;
-}
+inline bool SettleDue(const Script *script) { return script->settle_due != 0; }
 
 // Frees everything pooled (called when the Script is freed).
 void FreePools(Script *script);

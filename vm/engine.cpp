@@ -65,12 +65,14 @@ public:
           saved_floor_(s->settle_floor),
           saved_objects_(s->settle_mark_objects),
           saved_properties_(s->settle_mark_properties),
-          saved_settle_at_(s->settle_at) {
+          saved_settle_at_(s->settle_at),
+          saved_settle_due_(s->settle_due) {
         bool outermost = s->native_depth == 0;
         s->settle_floor = outermost ? 0 : s->allocation_serial + 1;
         s->settle_mark_objects = outermost ? 0 : s->pending_objects.count;
         s->settle_mark_properties = outermost ? 0 : s->pending_properties.count;
         s->settle_at = s->pending_objects.count + s->pending_properties.count + SettleMinimum;
+        s->settle_due = 0;
         ++s->native_depth;
     }
     ~EntryDepth() {
@@ -82,6 +84,8 @@ public:
         // The enclosing run keeps its own pace: what this entry left pending
         // counts towards its next settle.
         s_->settle_at = saved_settle_at_;
+        s_->settle_due = saved_settle_due_ ||
+                         s_->pending_objects.count + s_->pending_properties.count >= saved_settle_at_;
     }
     EntryDepth(const EntryDepth &) = delete;
     EntryDepth &operator=(const EntryDepth &) = delete;
@@ -91,6 +95,7 @@ private:
     uint64_t saved_floor_;
     int saved_objects_, saved_properties_;
     int saved_settle_at_;
+    int saved_settle_due_;
 };
 
 void free_string_arguments(Value *args, int argc) {
@@ -124,6 +129,13 @@ Value take_completion(Script *s, Property *p) {
 }
 
 void execute(Run &run);
+
+// Where the dispatch loop settles what was released, when enough was: at
+// every jump (so every loop), statement end and call, which no long-running
+// code avoids; checking before every instruction would cost more than it finds.
+inline void settle_point(Script *s) {
+    if (SettleDue(s)) SettleReleases(s);
+}
 
 }  // namespace
 
@@ -263,7 +275,6 @@ void execute(Run &run) {
     Script *s = run.script;
     for (;;) {
         if (run.pc < 0 || s->error_flag || s->exit_requested) return;
-        if (SettleDue(s)) SettleReleases(s);
         if (run.threshold > 0 && s->instruction_counter++ >= run.threshold) {
             s->instruction_counter = 0;
             s->resume_pc = run.pc;
@@ -348,12 +359,15 @@ void execute(Run &run) {
                 break;
             case JUMP_IF_TRUE:
                 op_jump_if(run, true);
+                settle_point(s);
                 break;
             case JUMP_IF_FALSE:
                 op_jump_if(run, false);
+                settle_point(s);
                 break;
             case JUMP:
                 run.pc = read_operand(run);
+                settle_point(s);
                 break;
             case ASSIGN:
                 op_assign(run);
@@ -373,14 +387,17 @@ void execute(Run &run) {
                 break;
             case POP:
                 op_pop(run);
+                settle_point(s);
                 break;
             case GET_MEMBER:
                 op_get_member(run);
                 break;
             case CALL:
+                settle_point(s);
                 op_call(run);
                 break;
             case NEW:
+                settle_point(s);
                 op_new(run);
                 break;
             case PUSH_BOOLEAN:
