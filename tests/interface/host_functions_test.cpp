@@ -5,19 +5,13 @@
 #include <cstring>
 #include <string>
 
+#include "host_values.h"
 #include "tamsel.h"
 
 namespace {
 
 std::string printed;
 void capture(const char *text) { printed += text; }
-
-Value number(double d) {
-    Value v{};
-    v.type = TM_NUMBER;
-    v.payload.number = d;
-    return v;
-}
 
 // Builds {tag: <first argument's text>, list: [1, 2]} and returns it.
 Value *make_record(Script *s, Value, Value *args, int argc, Value *result) {

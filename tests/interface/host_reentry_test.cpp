@@ -6,19 +6,13 @@
 
 #include <string>
 
+#include "host_values.h"
 #include "tamsel.h"
 
 namespace {
 
 std::string printed;
 void capture(const char *text) { printed += text; }
-
-Value number(double n) {
-    Value v{};
-    v.type = TM_NUMBER;
-    v.payload.number = n;
-    return v;
-}
 
 Script *compile(const char *source) {
     Script *s = tm_script_from_source(source);
@@ -125,21 +119,21 @@ TEST(Interface, AddedObjectsAreCountedByTheirProperty) {
     Script *s = compile(
         "function use(x) { return x.v; }"
         "function replace() { h2 = 0; return 1; }");
-    ScriptObject *host = tm_construct_object(s);
-    tm_add_property(s, host, "v", number(7));
-    tm_add_global_property(s, "h", Value{TM_OBJECT, 0, {.object = host}});
+    ScriptObject *built = tm_construct_object(s);
+    tm_add_property(s, built, "v", number(7));
+    tm_add_global_property(s, "h", object(built));
     ScriptObject *second = tm_construct_object(s);
     tm_add_property(s, second, "v", number(8));
-    tm_add_global_property(s, "h2", Value{TM_OBJECT, 0, {.object = second}});
+    tm_add_global_property(s, "h2", object(second));
     tm_script_exec(s);
     for (int i = 0; i < 3; i++) {
-        Value arg = {TM_OBJECT, 0, {.object = host}};
+        Value arg = object(built);
         Value r;
         tm_call_by_name(s, "use", &arg, 1, &r);
         ASSERT_EQ(r.type, TM_NUMBER);
         EXPECT_EQ(r.payload.number, 7);
     }
-    EXPECT_EQ(tm_get_property_data(tm_get_property(host, "v")).payload.number, 7);
+    EXPECT_EQ(tm_get_property_data(tm_get_property(built, "v")).payload.number, 7);
     Value r;
     tm_call_by_name(s, "replace", nullptr, 0, &r);  // the script drops the last count of `second`
     EXPECT_EQ(tm_get_errcount(s), 0);
@@ -166,13 +160,6 @@ Value *exec_again(Script *s, Value, Value *, int, Value *result) {
 void free_from_handler(const char *) {
     host_calls++;
     tm_script_free(running);
-}
-
-Value host(Value *(*f)(Script *, Value, Value *, int, Value *)) {
-    Value v{};
-    v.type = TM_HOST_FUNCTION;
-    v.payload.host = f;
-    return v;
 }
 
 // Freed from a host function: the run stops there and the Script goes when

@@ -4,23 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host_values.h"
 #include "tamsel.h"
 
 namespace {
-
-Value number(double d) {
-    Value v{};
-    v.type = TM_NUMBER;
-    v.payload.number = d;
-    return v;
-}
-
-Value object(ScriptObject *o) {
-    Value v{};
-    v.type = TM_OBJECT;
-    v.payload.object = o;
-    return v;
-}
 
 double count_of(ScriptObject *o) {
     Property *p = tm_get_property(o, "#RefCount");
