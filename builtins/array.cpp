@@ -840,7 +840,7 @@ Value *ArrayConstruct(Value *result, Script *s, Value, Value *args, int argc) {
         PrependProperty(s, "length", number_value(1), LengthFlags, o);
         add_constructed_element(s, o, 0, args, texts);
     }
-    PrependProperty(s, "#RefCount", number_value(0), HiddenCountFlags, o);
+    StartCountAtZero(s, o);
     *result = object_value(o);
     return result;
 }

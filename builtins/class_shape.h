@@ -12,13 +12,13 @@ constexpr uint32_t ConstructorLinkFlags = ReadOnly | DontEnum | DontDelete;
 
 // A new wrapper object (Boolean, Number, Date) holding `value` in its
 // internal "Value", linked to the prototype held by the global
-// `prototype_name`, with "#RefCount" 0.
+// `prototype_name`, with its count at 0.
 inline ScriptObject *NewWrapperObject(Script *s, ObjectClass klass, const char *prototype_name, Value value) {
     ScriptObject *o = AllocObject(s);
     set_class(o, klass);
     SetPrototype(s, o, GetPrototypeByName(s, prototype_name));
     PrependProperty(s, "Value", value, Internal, o);
-    PrependProperty(s, "#RefCount", number_value(0), HiddenCountFlags, o);
+    StartCountAtZero(s, o);
     return o;
 }
 

@@ -144,7 +144,7 @@ Value *ObjectConstruct(Value *result, Script *s, Value, Value *args, int argc) {
         ScriptObject *o = AllocObject(s);
         set_class(o, ObjectClass::Object);
         SetPrototype(s, o, GetObjectPrototype(s));
-        PrependProperty(s, "#RefCount", number_value(0), HiddenCountFlags, o);
+        StartCountAtZero(s, o);
         *result = object_value(o);
     } else if (is(first, ValueType::Object)) {
         *result = first;

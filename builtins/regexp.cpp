@@ -63,7 +63,7 @@ Value *RegExpConstruct(Value *result, Script *s, Value, Value *args, int argc) {
         PrependProperty(s, names[i], flag, RegExpFieldFlags, o);
     }
     PrependProperty(s, "lastIndex", number_value(0), DontEnum | DontDelete, o);
-    PrependProperty(s, "#RefCount", number_value(0), HiddenCountFlags, o);
+    StartCountAtZero(s, o);
     PrependProperty(s, "Match", code_value(nullptr), DontEnum | DontDelete | Internal, o);
     *result = object_value(o);
     return result;

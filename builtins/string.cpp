@@ -283,7 +283,7 @@ Value *StringConstruct(Value *result, Script *s, Value, Value *args, int argc) {
     SetPrototype(s, o, GetPrototypeByName(s, "StringPrototype"));
     PrependProperty(s, "Value", string_value(text), Internal, o);
     PrependProperty(s, "length", number_value(static_cast<double>(std::strlen(text))), ConstructorLinkFlags, o);
-    PrependProperty(s, "#RefCount", number_value(0), HiddenCountFlags, o);
+    StartCountAtZero(s, o);
     *result = object_value(o);
     return result;
 }

@@ -112,7 +112,7 @@ ScriptObject *new_runtime_function(Script *s) {
     PrependProperty(s, "Construct", native_value(nullptr), Internal, f);
     PrependProperty(s, "prototype", prototype ? object_value(prototype) : null_value(), DontDelete | NotOwned, f);
     PrependProperty(s, "length", number_value(1), ReadOnly | DontEnum | DontDelete, f);
-    PrependProperty(s, "#RefCount", number_value(0), HiddenCountFlags, f);
+    StartCountAtZero(s, f);
     return f;
 }
 

@@ -426,6 +426,10 @@ void RetainObject(Script *s, ScriptObject *o) {
     PrependProperty(s, RefCountName, number_value(1), HiddenCountFlags, o);
 }
 
+void StartCountAtZero(Script *s, ScriptObject *o) {
+    PrependProperty(s, RefCountName, number_value(0), HiddenCountFlags, o);
+}
+
 double RefCountOf(const ScriptObject *o) {
     Property *c = own_count_property(o);
     return c && is(c->value, ValueType::Number) ? c->value.payload.number : -1;

@@ -61,6 +61,10 @@ void ReleaseMadeSince(Script *script, ScriptObject *object, uint64_t since);
 void DropCountKeepingObject(Script *script, ScriptObject *object);
 // Adds one count to the object's own "#RefCount" (creating it as 1).
 void RetainObject(Script *script, ScriptObject *object);
+// Gives a new object its count, at 0: it lives as a temporary of whoever
+// made it until its first holder counts it.  The count is prepended to the
+// property list like any other property.
+void StartCountAtZero(Script *script, ScriptObject *object);
 // The object's own count, or -1 when it has none.
 double RefCountOf(const ScriptObject *object);
 // Releases every property (in list order) and resets the object to class None.

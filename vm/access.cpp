@@ -117,7 +117,7 @@ ScriptObject *function_wrapper(Script *s, const Value &f) {
     ScriptObject *o = AllocObject(s);
     set_class(o, ObjectClass::Function);
     SetPrototype(s, o, GetFunctionPrototype(s));
-    PrependProperty(s, "#RefCount", number_value(0), HiddenCountFlags, o);
+    StartCountAtZero(s, o);
     if (is(f, ValueType::Code) || is(f, ValueType::PendingFunction)) {
         Value code = f;
         code.type = static_cast<int32_t>(ValueType::Code);
