@@ -179,7 +179,7 @@ private:
         // A Reference keeps its record and the record's owner; bindings hold
         // References to argument slots, so the chain is followed.
         const Value *at = &v;
-        for (int step = 0; step < 8 && is(*at, ValueType::Reference); step++) {
+        for (int step = 0; step < ReferenceChainLimit && is(*at, ValueType::Reference); step++) {
             Property *p = at->payload.property;
             items_.push_back(p);
             if (p->owner) items_.push_back(p->owner);

@@ -41,6 +41,21 @@ inline bool SameName(const char *a, const char *b) {
     return a[1] == '\0' || __builtin_strcmp(a + 2, b + 2) == 0;
 }
 
+// The longest chain of References followed.  A parameter binding holds a
+// Reference to its argument slot, and a slot holds a Reference in turn when
+// the argument was a binding passed on; real chains are short, and the bound
+// keeps any longer or circular one from being followed without end.
+constexpr int ReferenceChainLimit = 8;
+
+// What `v` designates: the value at the end of its chain of References (one
+// still a Reference when the chain is longer than the limit), or `v` itself.
+inline const Value &FollowReference(const Value &v) {
+    const Value *at = &v;
+    for (int step = 0; step < ReferenceChainLimit && is(*at, ValueType::Reference); step++)
+        at = &at->payload.property->value;
+    return *at;
+}
+
 // A heap copy of `text` (never null for non-null text).
 char *StrDup(Script *script, const char *text);
 char *StrDup(const char *text);

@@ -231,8 +231,7 @@ void op_get_member(Run &run) {
     const char *name = pool_name(run);
     if (!need_values(run, 1)) return;
     Value base = stack_top(run);
-    Value target = base;
-    for (int step = 0; step < 8 && is(target, ValueType::Reference); step++) target = target.payload.property->value;
+    Value target = FollowReference(base);
 
     ScriptObject *o = nullptr;
     bool transient = false;
@@ -369,8 +368,7 @@ void op_compound_assign(Run &run, int32_t opcode) {
         push_value(s, v);
         return;
     }
-    Value old = p->value;  // borrowed: the store below releases it
-    for (int step = 0; step < 8 && is(old, ValueType::Reference); step++) old = old.payload.property->value;
+    Value old = FollowReference(p->value);  // borrowed: the store below releases it
     bool arithmetic = opcode == ADD_ASSIGN || opcode == MUL_ASSIGN || opcode == DIV_ASSIGN ||
                       opcode == MOD_ASSIGN || opcode == SUB_ASSIGN;
     switch (type_of(old)) {

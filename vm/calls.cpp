@@ -167,8 +167,7 @@ void op_call(Run &run) {
         return;
     }
     Property *p = callee.payload.property;
-    Value f = p->value;
-    for (int step = 0; step < 8 && is(f, ValueType::Reference); step++) f = f.payload.property->value;
+    Value f = FollowReference(p->value);
     ScriptObject *function = nullptr;
     if (is(f, ValueType::Object) && class_of(f.payload.object) == ObjectClass::Function) {
         function = f.payload.object;
@@ -211,9 +210,7 @@ void op_new(Run &run) {
     Script *s = run.script;
     int argc = read_operand(run);
     if (!need_values(run, argc + 1)) return;
-    Value constructor = stack_at(run, argc);
-    for (int step = 0; step < 8 && is(constructor, ValueType::Reference); step++)
-        constructor = constructor.payload.property->value;
+    Value constructor = FollowReference(stack_at(run, argc));
     if (!is(constructor, ValueType::Object)) {
         script_error(s, "Not a constructor");
         return;
@@ -288,8 +285,7 @@ void op_return(Run &run, bool with_value) {
 
 bool enter_function(Run &run, const Value &entry, Value *args, int argc, Value *result) {
     Script *s = run.script;
-    Value f = entry;
-    for (int step = 0; step < 8 && is(f, ValueType::Reference); step++) f = f.payload.property->value;
+    Value f = FollowReference(entry);
     ScriptObject *function = nullptr;
     if (is(f, ValueType::Object)) {
         function = f.payload.object;

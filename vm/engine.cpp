@@ -160,9 +160,7 @@ void truncate_stack(Script *s, int depth) {
 
 Value owned_copy(const Value &v) {
     if (!is(v, ValueType::Reference)) return v;
-    Value r = v;
-    // Bindings hold References to argument slots; follow a short chain.
-    for (int step = 0; step < 8 && is(r, ValueType::Reference); step++) r = r.payload.property->value;
+    Value r = FollowReference(v);
     if (is(r, ValueType::Reference)) return null_value();
     if (is(r, ValueType::String)) r.payload.text = StrDup(r.payload.text);
     return r;
