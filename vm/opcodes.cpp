@@ -6,33 +6,59 @@
 
 namespace {
 
-constexpr std::array<int8_t, HighestOpcode + 1> make_operand_table() {
-    std::array<int8_t, HighestOpcode + 1> t{};
-    for (auto &entry : t) entry = -1;
-    constexpr int32_t none[] = {END, DEREF, ADD, SUB, MUL, DIV, NEG, EXIT, COMMA, PRINT, SWITCH_END, PLACEHOLDER,
-                                GT, LT, EQ, GE, LE, NE, AND, OR, NOT, ASSIGN, RETURN_VALUE, RETURN, PUSH_SCOPE,
-                                POP_SCOPE, POP, GET_ELEMENT, LOOP_END, CONTINUE_POINT, BREAK, CONTINUE, PRE_INC,
-                                PRE_DEC, POST_INC, POST_DEC, MOD, IN, INSTANCEOF, STRICT_EQ, STRICT_NE, BIT_XOR,
-                                BIT_AND, BIT_OR, DELETE, VOID, TYPEOF, BIT_NOT, SHL, SHR, USHR, LOOP_START,
-                                SWITCH_START, ADD_ASSIGN, MUL_ASSIGN, DIV_ASSIGN, MOD_ASSIGN, SUB_ASSIGN,
-                                SHL_ASSIGN, SHR_ASSIGN, USHR_ASSIGN, AND_ASSIGN, XOR_ASSIGN, OR_ASSIGN, WITH_BEGIN,
-                                WITH_END, PUSH_NULL, CONDITIONAL};
-    constexpr int32_t one[] = {CASE_TEST, PUSH_NAME, PUSH_NUMBER, READ, DEFINE_VAR, DECLARE_VAR, JUMP_IF_TRUE, JUMP,
-                               JUMP_IF_FALSE, GET_MEMBER, CALL, NEW, PUSH_BOOLEAN, PUSH_STRING, FOR_IN_NEXT,
-                               ARRAY_LITERAL, OBJECT_LITERAL};
-    for (int32_t op : none) t[op] = 0;
-    for (int32_t op : one) t[op] = 1;
-    t[BIND_PARAM] = 2;
+struct OpcodeInfo {
+    const char *name = nullptr;  // null: no such opcode
+    int8_t operands = -1;
+    int8_t taken = 0;
+    int8_t left = 0;
+};
+
+constexpr std::array<OpcodeInfo, HighestOpcode + 1> make_opcode_table() {
+    std::array<OpcodeInfo, HighestOpcode + 1> t{};
+#define TAMSEL_OPCODE_INFO(name, number, operands, taken, left, meaning) \
+    t[number] = OpcodeInfo{#name, operands, taken, left};
+    TAMSEL_OPCODES(TAMSEL_OPCODE_INFO)
+#undef TAMSEL_OPCODE_INFO
     return t;
 }
 
-constexpr auto operand_table = make_operand_table();
+constexpr auto opcode_table = make_opcode_table();
+
+const OpcodeInfo *info_of(int32_t opcode) {
+    if (opcode < 0 || opcode > HighestOpcode || !opcode_table[opcode].name) return nullptr;
+    return &opcode_table[opcode];
+}
 
 }  // namespace
 
 int operand_count(int32_t opcode) {
-    if (opcode < 0 || opcode > HighestOpcode) return -1;
-    return operand_table[opcode];
+    const OpcodeInfo *info = info_of(opcode);
+    return info ? info->operands : -1;
+}
+
+const char *opcode_name(int32_t opcode) {
+    const OpcodeInfo *info = info_of(opcode);
+    return info ? info->name : "?";
+}
+
+bool stack_effect(int32_t opcode, int32_t first_operand, int *taken, int *left) {
+    const OpcodeInfo *info = info_of(opcode);
+    if (!info) return false;
+    switch (info->taken) {
+        case -1:
+            *taken = first_operand + 1;
+            break;
+        case -2:
+            *taken = first_operand;
+            break;
+        case -3:
+            *taken = 2 * first_operand;
+            break;
+        default:
+            *taken = info->taken;
+    }
+    *left = info->left;
+    return true;
 }
 
 int32_t skip_instruction(Script *script, int *pc) {

@@ -145,6 +145,30 @@ TEST_P(LayoutTest, EmitsTheLayout) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LayoutTest, ::testing::ValuesIn(layout_cases));
 
+// The stack effects of the instruction table agree with the code the
+// compiler emits: straight-line statements leave the stack as they found it.
+TEST(InstructionTable, StatementsLeaveTheStackAsTheyFoundIt) {
+    Script *s = tm_script_from_source(
+        "x = 1 + 2 * 3; y = [1, 2, x]; z = {a: 1, b: 'two'}; f(1, 2, y); o.m(z.a, -x); x += y[0]++;"
+        "var v = new F(1); print typeof x, void v; delete o.k; w = 'k' in o ? !x : ~x; x = (a, b);");
+    ASSERT_EQ(tm_get_errcount(s), 0) << tm_get_msg(s, 0);
+    int depth = 0;
+    for (int pc = 0; pc < s->code_length;) {
+        int32_t op = s->code[pc];
+        int taken = 0, left = 0;
+        ASSERT_TRUE(stack_effect(op, pc + 1 < s->code_length ? s->code[pc + 1] : 0, &taken, &left))
+            << "unknown opcode " << op << " at " << pc;
+        depth += left - taken;
+        EXPECT_GE(depth, 0) << opcode_name(op) << " at " << pc;
+        skip_instruction(s, &pc);
+        if (op == POP || op == PRINT || op == DEFINE_VAR) {
+            EXPECT_EQ(depth, 0) << "after " << opcode_name(op) << " at " << pc;
+        }
+    }
+    EXPECT_EQ(depth, 0);
+    tm_script_free(s);
+}
+
 // The function objects held by hidden globals, newest first.
 std::vector<ScriptObject *> hidden_functions(Script *s) {
     std::vector<ScriptObject *> found;
