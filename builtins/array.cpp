@@ -135,10 +135,10 @@ std::vector<Element> gather(ScriptObject *o, int64_t lo, int64_t hi, bool own_on
     std::vector<Element> found;
     if (!o || lo >= hi) return found;
     for (ScriptObject *level = o; level; level = level->prototype) {
-        for (Property *p = level->properties; p; p = p->next) {
+        ForEachOwnProperty(level, [&](Property *p) {
             int64_t i = index_of_name(p->name);
             if (i >= lo && i < hi) found.push_back({i, p});
-        }
+        });
         if (own_only) break;
     }
     // An array filled in ascending order lists its elements newest first:
@@ -211,12 +211,7 @@ Value take_record(Script *s, ScriptObject *o, Property *p) {
     Value v = p->value;
     if (p->flags & NotOwned) v = result_copy(v);
     else if (is(v, ValueType::Object)) DropCountKeepingObject(s, v.payload.object);
-    for (Property **link = &o->properties; *link; link = &(*link)->next) {
-        if (*link == p) {
-            *link = p->next;
-            break;
-        }
-    }
+    UnlinkProperty(o, p);
     p->value = undefined_value();
     ReleaseProperty(s, p);
     return v;
@@ -226,16 +221,9 @@ Value take_record(Script *s, ScriptObject *o, Property *p) {
 void remove_records(Script *s, ScriptObject *o, std::vector<Property *> doomed) {
     if (doomed.empty()) return;
     std::sort(doomed.begin(), doomed.end());
-    Property **link = &o->properties;
-    while (*link) {
-        Property *p = *link;
-        if (!(p->flags & DontDelete) && std::binary_search(doomed.begin(), doomed.end(), p)) {
-            *link = p->next;
-            ReleaseProperty(s, p);
-        } else {
-            link = &p->next;
-        }
-    }
+    DeletePropertiesWhere(s, o, [&](const Property *p) {
+        return !(p->flags & DontDelete) && std::binary_search(doomed.begin(), doomed.end(), p);
+    });
 }
 
 void remove_own_range(Script *s, ScriptObject *o, int64_t lo, int64_t hi) {

@@ -541,10 +541,14 @@ bool IsDeclaredFunction(const ScriptObject *o) {
     return true;
 }
 
-Property *FindOwnProperty(const char *name, ScriptObject *o) {
-    for (Property *p = o ? o->properties : nullptr; p; p = p->next)
-        if (same_name(p->name, name)) return p;
-    return nullptr;
+bool UnlinkProperty(ScriptObject *o, Property *p) {
+    for (Property **link = &o->properties; *link; link = &(*link)->next) {
+        if (*link == p) {
+            *link = p->next;
+            return true;
+        }
+    }
+    return false;
 }
 
 Property *FindProperty(const char *name, ScriptObject *o) {

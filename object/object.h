@@ -100,7 +100,54 @@ bool NameIsOwned(const Property *property);
 bool IsDeclaredFunction(const ScriptObject *object);
 
 Property *FindProperty(const char *name, ScriptObject *object);
-Property *FindOwnProperty(const char *name, ScriptObject *object);
+
+// The own property named `name`, or null (also for a null object).  Names
+// from the pools mostly match by pointer.
+inline Property *FindOwnProperty(const char *name, ScriptObject *object) {
+    for (Property *p = object ? object->properties : nullptr; p; p = p->next)
+        if (SameName(p->name, name)) return p;
+    return nullptr;
+}
+
+// The first own property, in list order (newest first), for which
+// `wanted(property)` is true, or null.  Walking a list is the object model's
+// business: other code asks through here.
+template <class F>
+Property *FindOwnPropertyWhere(ScriptObject *object, F &&wanted) {
+    for (Property *p = object ? object->properties : nullptr; p; p = p->next)
+        if (wanted(p)) return p;
+    return nullptr;
+}
+
+// Calls `visit(property)` for every own property in list order.  `visit`
+// must not add or remove properties of the object.
+template <class F>
+void ForEachOwnProperty(ScriptObject *object, F &&visit) {
+    for (Property *p = object ? object->properties : nullptr; p; p = p->next) visit(p);
+}
+
+// Takes every own property for which `doomed(property)` is true out of the
+// list, in one pass, and releases it (ReleaseProperty); returns how many.
+// `doomed` must not run script code.
+template <class F>
+int DeletePropertiesWhere(Script *script, ScriptObject *object, F &&doomed) {
+    int count = 0;
+    for (Property **link = &object->properties; *link;) {
+        Property *p = *link;
+        if (doomed(p)) {
+            *link = p->next;
+            ReleaseProperty(script, p);
+            count++;
+        } else {
+            link = &p->next;
+        }
+    }
+    return count;
+}
+
+// Takes `property` out of the object's list without releasing it; false when
+// it is not there.
+bool UnlinkProperty(ScriptObject *object, Property *property);
 Property *FindVisibleProperty(const char *name, ScriptObject *object);
 Property *FindInternalProperty(const char *name, ScriptObject *object);
 int HasVisibleProperty(const char *name, ScriptObject *object);

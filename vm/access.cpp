@@ -11,14 +11,6 @@ namespace {
 
 const char *pool_name(Run &run) { return run.script->name_pool[read_operand(run)]; }
 
-// An own property by name; names from the pool usually match by pointer, and
-// most others differ in their first character.
-inline Property *find_own(const char *name, ScriptObject *o) {
-    for (Property *p = o->properties; p; p = p->next)
-        if (SameName(p->name, name)) return p;
-    return nullptr;
-}
-
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The value of a leading run of decimal digits, computed in 64 bits (capped).
@@ -79,17 +71,11 @@ bool apply_array_rules(Script *s, Property *p, const Value &v) {
     }
     if (truncated >= length) return true;
     // One pass over the list, whatever the length: elements from the new length on go.
-    for (Property **link = &array->properties; *link;) {
-        Property *q = *link;
+    DeletePropertiesWhere(s, array, [&](const Property *q) {
         uint64_t index;
-        if (q != p && !(q->flags & DontDelete) && canonical_index(q->name, &index) &&
-            static_cast<double>(index) >= truncated && static_cast<double>(index) < length) {
-            *link = q->next;
-            ReleaseProperty(s, q);
-            continue;
-        }
-        link = &q->next;
-    }
+        return q != p && !(q->flags & DontDelete) && canonical_index(q->name, &index) &&
+               static_cast<double>(index) >= truncated && static_cast<double>(index) < length;
+    });
     return true;
 }
 
@@ -97,9 +83,7 @@ bool apply_array_rules(Script *s, Property *p, const Value &v) {
 bool is_own_property(const Property *p, ScriptObject *o) {
     if (p->owner == o) return true;
     if (p->owner) return false;
-    for (Property *q = o->properties; q; q = q->next)
-        if (q == p) return true;
-    return false;
+    return FindOwnPropertyWhere(o, [&](const Property *q) { return q == p; }) != nullptr;
 }
 
 // An own copy of an inherited member: it holds its own copy of the value.
@@ -187,7 +171,7 @@ void op_push_name(Run &run) {
         p = FindProperty(name, innermost_scope(s));
         if (!p) p = FindProperty(name, &s->global_object);
     }
-    for (ScopeNode *node = s->scope_chain; node && !p; node = node->next) p = find_own(name, node->object);
+    for (ScopeNode *node = s->scope_chain; node && !p; node = node->next) p = FindOwnProperty(name, node->object);
     if (p && is(p->value, ValueType::Reference)) p = p->value.payload.property;
     if (!p) p = SetOwnProperty(s, name, null_value(), innermost_scope(s));
     push_value(s, reference_value(p));

@@ -185,15 +185,8 @@ void op_for_in_next(Run &run) {
         }
     }
     drop_owned(x);
-    Property *found = nullptr;
     int index = 0;
-    for (Property *p = o ? o->properties : nullptr; p; p = p->next) {
-        if (!enumerable(p)) continue;
-        if (index++ == step) {
-            found = p;
-            break;
-        }
-    }
+    Property *found = FindOwnPropertyWhere(o, [&](const Property *p) { return enumerable(p) && index++ == step; });
     if (!found) run.pc = target;
     else if (writable && (slot = write_target(s, slot)) != nullptr)
         store_moved(s, slot, string_value(StrDup(found->name)));
@@ -234,8 +227,8 @@ void copy_into_scope(Script *s, ScriptObject *o, ScriptObject *scope) {
     for (ScriptObject *level = o; level && chain.size() < 100000; level = level->prototype) chain.push_back(level);
     // From the most distant prototype to the object itself: nearer members win.
     for (auto level = chain.rbegin(); level != chain.rend(); ++level) {
-        for (Property *p = (*level)->properties; p; p = p->next) {
-            if ((p->flags & Internal) || p->name[0] == '#') continue;
+        ForEachOwnProperty(*level, [&](Property *p) {
+            if ((p->flags & Internal) || p->name[0] == '#') return;
             Property *copy = FindOwnProperty(p->name, scope);
             if (!copy) copy = PrependProperty(s, StrDup(p->name), null_value(), NameOwned, scope);
             // The copy owns what it holds: a String is duplicated, an Object counted.
@@ -243,6 +236,6 @@ void copy_into_scope(Script *s, ScriptObject *o, ScriptObject *scope) {
             uint32_t borrowed = NotOwned & copy->flags;
             if (is(p->value, ValueType::Code) || is(p->value, ValueType::PendingFunction)) borrowed = NotOwned;
             copy->flags = (p->flags & ~(NameOwned | NotOwned)) | NameOwned | borrowed;
-        }
+        });
     }
 }

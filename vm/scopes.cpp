@@ -61,8 +61,9 @@ void hold_object(Script *s, int pc, const int32_t *code, ScriptObject *o, bool c
     name[0] = '#';
     format_code_address(format_decimal(name + 1, pc), code);
     ScriptObject *scope = innermost_scope(s);
-    for (Property *p = scope->properties; p; p = p->next) {
-        if (p->flags != HolderFlags || !SameName(p->name, name)) continue;
+    if (Property *p = FindOwnPropertyWhere(scope, [&](const Property *q) {
+            return q->flags == HolderFlags && SameName(q->name, name);
+        })) {
         Value old = p->value;
         if (!counted) RetainObject(s, o);
         p->value = object_value(o);
@@ -80,17 +81,10 @@ void vm_release_holders(Script *s, const int32_t *code, const Value &result) {
                              ? result.payload.object
                              : nullptr;
     if (kept) RetainObject(s, kept);
-    ScriptObject *scope = innermost_scope(s);
-    for (Property **link = &scope->properties; *link;) {
-        Property *p = *link;
+    DeletePropertiesWhere(s, innermost_scope(s), [&](const Property *p) {
         size_t length = p->flags == HolderFlags ? std::strlen(p->name) : 0;
-        if (length > suffix_length + 1 && std::strcmp(p->name + length - suffix_length, suffix) == 0) {
-            *link = p->next;
-            ReleaseProperty(s, p);
-        } else {
-            link = &p->next;
-        }
-    }
+        return length > suffix_length + 1 && std::strcmp(p->name + length - suffix_length, suffix) == 0;
+    });
     if (kept) DropCountKeepingObject(s, kept);
 }
 
