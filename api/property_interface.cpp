@@ -9,27 +9,6 @@
 #include "platform/fault.h"
 #include "vm/conversions.h"
 
-namespace {
-
-// The counting half of the host's stores: a String is copied (the host keeps
-// its text) or, with `take_text`, taken over; an Object is counted unless it
-// is a declared function.
-void adopt_stored_value(Script *s, Property *p, bool take_text = false) {
-    if (is(p->value, ValueType::String)) {
-        if (!take_text) p->value.payload.text = StrDup(p->value.payload.text);
-        p->flags &= ~NotOwned;
-    } else if (is(p->value, ValueType::Object)) {
-        if (IsDeclaredFunction(p->value.payload.object)) {
-            p->flags |= NotOwned;
-        } else {
-            p->flags &= ~NotOwned;
-            RetainObject(s, p->value.payload.object);
-        }
-    }
-}
-
-}  // namespace
-
 extern "C" {
 
 TM_API Property *tm_get_property(ScriptObject *object, const char *name) {
@@ -53,15 +32,7 @@ TM_API Property *tm_add_property(Script *s, ScriptObject *object, const char *na
             return;
         }
         if (!p) p = PrependProperty(s, name, null_value(), 0, object);
-        Value old = p->value;
-        bool old_owned = !(p->flags & NotOwned);
-        p->value = value;
-        adopt_stored_value(s, p, true);
-        // The old value is released (after the new one was counted), unless
-        // the host handed over the very text the property already owned.
-        bool same_text = is(old, ValueType::String) && is(value, ValueType::String) &&
-                         old.payload.text == value.payload.text;
-        if (old_owned && !same_text) ReleaseValue(s, old);
+        StoreMovedValue(s, p, value);
         result = p;
     });
     return result;
@@ -75,11 +46,7 @@ TM_API Property *tm_add_global_property(Script *s, const char *name, Value value
 TM_API void tm_set_property_data(Script *s, Property *p, Value value) {
     if (!s || !p || (p->flags & (ReadOnly | Internal))) return;
     run_guarded([&] {
-        Value old = p->value;
-        bool old_owned = !(p->flags & NotOwned);
-        p->value = value;
-        adopt_stored_value(s, p);
-        if (old_owned) ReleaseValue(s, old);
+        StoreValue(s, p, value);  // the host keeps its text
     });
 }
 
@@ -124,18 +91,9 @@ TM_API void tm_set_array_elem(Script *s, ScriptObject *array, Value value, int i
         char name[16];
         std::snprintf(name, sizeof name, "%d", index);
         Property *p = FindOwnProperty(name, array);
-        if (p) {
-            // An own element: release the old value and store the new one.
-            Value old = p->value;
-            bool old_owned = !(p->flags & NotOwned);
-            p->value = value;
-            adopt_stored_value(s, p);
-            if (old_owned) ReleaseValue(s, old);
-        } else {
-            // A missing or inherited element becomes an own one.
-            p = PrependProperty(s, StrDup(name), value, 0, array);
-            adopt_stored_value(s, p);
-        }
+        // A missing or inherited element becomes an own one; the host keeps its text.
+        if (!p) p = PrependProperty(s, StrDup(name), null_value(), 0, array);
+        StoreValue(s, p, value);
         Property *length = FindProperty("length", array);
         double current = length ? IntegerOf(s, length->value) : 0;
         double wanted = static_cast<double>(index) + 1.0;

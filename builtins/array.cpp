@@ -177,20 +177,12 @@ Property *element_slot(Script *s, ScriptObject *o, int64_t index, bool fresh = f
 }
 
 // Stores a String whose text the caller hands over, releasing the old value.
-void store_taking_text(Script *s, Property *p, char *text) {
-    Value old = p->value;
-    bool old_owned = !(p->flags & NotOwned);
-    p->value = string_value(text);
-    p->flags &= ~NotOwned;
-    if (old_owned) ReleaseValue(s, old);
-}
-
 // Puts argument k as element `index`, taking over its text.
 void put_argument(Script *s, ScriptObject *o, int64_t index, Value *args, int k, ArgumentTexts &texts,
                   bool fresh = false) {
     Property *p = element_slot(s, o, index, fresh);
     if (!p) return;
-    if (is(args[k], ValueType::String)) store_taking_text(s, p, texts.take(k));
+    if (is(args[k], ValueType::String)) StoreMovedValue(s, p, string_value(texts.take(k)));
     else StoreValue(s, p, args[k]);
 }
 

@@ -637,26 +637,47 @@ void ReleaseValue(Script *s, const Value &v) {
     else if (is(v, ValueType::Object)) ReleaseObject(s, v.payload.object);
 }
 
-void StoreValue(Script *s, Property *p, const Value &v) {
+namespace {
+
+// Writes `v` (whose text, if any, the property now owns) and sets the flag
+// that says whether the property owns what it holds; releases the old value.
+void store_owned(Script *s, Property *p, const Value &v) {
     Value old = p->value;
     bool old_owned = !(p->flags & NotOwned);
     p->value = v;
-    if (is(v, ValueType::String)) {
-        p->value.payload.text = StrDup(v.payload.text);
-        p->flags &= ~NotOwned;
-    } else if (is(v, ValueType::Object)) {
-        if (IsDeclaredFunction(v.payload.object)) {
-            p->flags |= NotOwned;
-        } else {
-            RetainObject(s, v.payload.object);
+    switch (type_of(v)) {
+        case ValueType::String:
             p->flags &= ~NotOwned;
-        }
+            break;
+        case ValueType::Object:
+            if (v.payload.object == &s->global_object || IsDeclaredFunction(v.payload.object)) {
+                p->flags |= NotOwned;
+            } else {
+                RetainObject(s, v.payload.object);
+                p->flags &= ~NotOwned;
+            }
+            break;
+        case ValueType::Code:
+        case ValueType::PendingFunction:
+            p->flags |= NotOwned;
+            break;
+        default:
+            break;
     }
-    if (old_owned) {
-        if (is(old, ValueType::String)) std::free(old.payload.text);
-        else if (is(old, ValueType::Object)) ReleaseObject(s, old.payload.object);
-    }
+    if (!old_owned) return;
+    bool same_text = is(old, ValueType::String) && is(v, ValueType::String) && old.payload.text == v.payload.text;
+    if (!same_text) ReleaseValue(s, old);
 }
+
+}  // namespace
+
+void StoreValue(Script *s, Property *p, const Value &v) {
+    Value copy = v;
+    if (is(v, ValueType::String)) copy.payload.text = StrDup(v.payload.text);
+    store_owned(s, p, copy);
+}
+
+void StoreMovedValue(Script *s, Property *p, Value v) { store_owned(s, p, v); }
 
 void SetPrototype(Script *s, ScriptObject *o, ScriptObject *proto) {
     if (!o || o->prototype == proto) return;

@@ -166,9 +166,13 @@ void ReleaseValue(Script *script, const Value &value);
 // The store rule: writes `value` into `property`, counting the new value
 // first and releasing the old one afterwards (so storing a value into the
 // property that already holds it is safe).  A String is copied; an Object is
-// counted unless it is a declared function, which is stored NotOwned.  The
-// caller's Value is not consumed.
+// counted, except a declared function and the global object, which are
+// stored NotOwned, as are compiled bodies (Code), which belong to their
+// function.  The caller's Value is not consumed.
 void StoreValue(Script *script, Property *property, const Value &value);
+// The same for a Value the caller gives up: a String's text is taken over,
+// not copied (handing over the very text the property owns keeps it).
+void StoreMovedValue(Script *script, Property *property, Value value);
 
 // Sets the prototype link: the link holds one count of its target.
 void SetPrototype(Script *script, ScriptObject *object, ScriptObject *prototype);

@@ -33,7 +33,7 @@ bool canonical_index(const char *name, uint64_t *index) {
     return true;
 }
 
-// The flag a stored Value needs: borrowed payloads are marked NotOwned.
+// The flag a stored Value gets under the store rule: borrowed payloads are NotOwned.
 uint32_t ownership_flag(Script *s, const Value &v) {
     switch (type_of(v)) {
         case ValueType::Object:
@@ -91,7 +91,6 @@ Property *shadow_inherited(Script *s, const char *name, const Property *inherite
     Value value = inherited->value;
     Property *own = PrependProperty(s, name, null_value(), flags, o);
     StoreValue(s, own, value);
-    own->flags |= ownership_flag(s, value);
     return own;
 }
 
@@ -137,7 +136,6 @@ Property *write_target(Script *s, Property *p) {
 bool store_value(Script *s, Property *p, const Value &v) {
     if (!apply_array_rules(s, p, v)) return false;
     StoreValue(s, p, v);
-    p->flags |= ownership_flag(s, v);
     return true;
 }
 
@@ -147,11 +145,7 @@ bool store_moved(Script *s, Property *p, Value v) {
         drop_owned(v);
         return false;
     }
-    Value old = p->value;
-    bool old_owned = !(p->flags & NotOwned);
-    p->value = v;
-    p->flags &= ~NotOwned;
-    if (old_owned) ReleaseValue(s, old);
+    StoreMovedValue(s, p, v);
     return true;
 }
 
