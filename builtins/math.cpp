@@ -72,7 +72,8 @@ Value *extreme(Value *result, Script *s, Value *args, int argc, bool largest) {
 Value *MathMax(Value *result, Script *s, Value, Value *args, int argc) { return extreme(result, s, args, argc, true); }
 Value *MathMin(Value *result, Script *s, Value, Value *args, int argc) { return extreme(result, s, args, argc, false); }
 
-// The next 15 bits of the process-wide generator: 0 to 32767.
+// The next 15 bits of the C library's process-wide generator (shared by every
+// Script, seeded when a Script is made): 0 to 32767.
 int32_t next_random() {
     unsigned scale = (static_cast<unsigned>(RAND_MAX) + 1u) / 32768u;
     return static_cast<int32_t>((static_cast<unsigned>(std::rand()) / (scale ? scale : 1u)) & 0x7FFFu);

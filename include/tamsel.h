@@ -30,10 +30,17 @@
 extern "C" {
 #endif
 
+/* Exported when the library itself is built; plain declarations for hosts. */
 #if defined(_WIN32)
+#if defined(TAMSEL_BUILDING_LIBRARY)
 #define TM_API __declspec(dllexport)
 #else
+#define TM_API __declspec(dllimport)
+#endif
+#elif defined(TAMSEL_BUILDING_LIBRARY)
 #define TM_API __attribute__((visibility("default")))
+#else
+#define TM_API
 #endif
 
 /* Value type tags (the `type` field of a Value). */
