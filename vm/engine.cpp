@@ -182,30 +182,14 @@ PoppedArguments::~PoppedArguments() {
     if (values_ != inline_) std::free(values_);
 }
 
-Value *vm_run(Value *result, Script *s, const char *name, Value *function, Value *args, int argc) {
-    if (!result) return result;
-    *result = null_value();
-    if (!s) return result;
-    if (!args || argc < 0) argc = 0;
-    if (s->error_flag || s->exit_requested || s->native_depth >= MaxNativeDepth) {
-        free_string_arguments(args, argc);
-        if (s->native_depth >= MaxNativeDepth) raise_fault();
-        return result;
-    }
-    bool outermost = s->native_depth == 0;
-    EntryDepth depth(s);
-    EntryState state(s);
+namespace {
 
-    Run run{};
-    run.script = s;
-    run.outermost = outermost;
-    run.code = s->code;
-
-    bool by_name = name && name[0];
-    bool top_level = !by_name && !function;
-    // Only the host's top-level run takes the budget and resumes a suspended
-    // run; calls by name, eval and callbacks from natives start runs of their own.
-    bool resumable = top_level && outermost && s->code == (s->suspended_code ? s->suspended_code : s->top_code);
+// The top level from resume_pc, or a text eval compiled into the current
+// code array.  Only the host's top-level run takes the budget and resumes a
+// suspended run; eval starts a run of its own.
+void run_top_level(Run &run, EntryState &state, Value *result) {
+    Script *s = run.script;
+    bool resumable = run.outermost && s->code == (s->suspended_code ? s->suspended_code : s->top_code);
     if (resumable) {
         state.restore_to_top_level();
         run.threshold = s->threshold;
@@ -217,50 +201,78 @@ Value *vm_run(Value *result, Script *s, const char *name, Value *function, Value
     run.base_stack = state.stack();
     run.base_frame = state.frame_top();
 
-    if (top_level) {
-        Property *completion = completion_property(s);
-        run.completion = completion;
-        Value saved = completion->value;
-        uint32_t saved_flags = completion->flags;
-        bool resuming = resumable && s->suspended_code;
-        if (resumable) {
-            s->suspended_code = nullptr;
-            if (!resuming) StoreValue(s, completion, null_value());
-        } else {
-            completion->value = null_value();
-            completion->flags &= ~NotOwned;
-        }
-        execute(run);
-        if (run.suspended) {
-            state.dismiss();
-            *result = make_value(ValueType::Suspended);
-            result->payload.position = s->resume_pc;
-        } else {
-            *result = take_completion(s, completion);
-            if (!resumable) {
-                completion->value = saved;
-                completion->flags = saved_flags;
-            }
-        }
+    Property *completion = completion_property(s);
+    run.completion = completion;
+    Value saved = completion->value;
+    uint32_t saved_flags = completion->flags;
+    bool resuming = resumable && s->suspended_code;
+    if (resumable) {
+        s->suspended_code = nullptr;
+        if (!resuming) StoreValue(s, completion, null_value());
     } else {
-        Value callee;
-        if (by_name) {
-            Property *found = nullptr;
-            for (ScopeNode *node = s->scope_chain; node && !found; node = node->next)
-                found = FindProperty(name, node->object);
-            if (!found) {
-                free_string_arguments(args, argc);
-                return result;
-            }
-            callee = found->value;
-        } else {
-            callee = *function;
-        }
-        if (enter_function(run, callee, args, argc, result)) {
-            execute(run);
-            if (run.returned) *result = take_value(run);
-        }
+        completion->value = null_value();
+        completion->flags &= ~NotOwned;
     }
+    execute(run);
+    if (run.suspended) {
+        state.dismiss();
+        *result = make_value(ValueType::Suspended);
+        result->payload.position = s->resume_pc;
+        return;
+    }
+    *result = take_completion(s, completion);
+    if (!resumable) {
+        completion->value = saved;
+        completion->flags = saved_flags;
+    }
+}
+
+// A function Value called with `args` (whose texts it takes over).
+void run_function(Run &run, EntryState &state, const Value &callee, Value *args, int argc, Value *result) {
+    run.base_stack = state.stack();
+    run.base_frame = state.frame_top();
+    if (enter_function(run, callee, args, argc, result)) {
+        execute(run);
+        if (run.returned) *result = take_value(run);
+    }
+}
+
+// The value `name` has along the scope chain; null when nothing has the name.
+Property *find_by_name(Script *s, const char *name) {
+    Property *found = nullptr;
+    for (ScopeNode *node = s->scope_chain; node && !found; node = node->next) found = FindProperty(name, node->object);
+    return found;
+}
+
+}  // namespace
+
+// The shared core of the three entries: refusals, the entry guards, the Run.
+Value *vm_run(Value *result, Script *s, const char *name, Value *function, Value *args, int argc) {
+    if (!result) return result;
+    *result = null_value();
+    if (!s) return result;
+    if (!args || argc < 0) argc = 0;
+    if (s->error_flag || s->exit_requested || s->native_depth >= MaxNativeDepth) {
+        free_string_arguments(args, argc);
+        if (s->native_depth >= MaxNativeDepth) raise_fault();
+        return result;
+    }
+    Property *named = nullptr;
+    if (name && name[0] && !(named = find_by_name(s, name))) {
+        free_string_arguments(args, argc);
+        return result;
+    }
+    bool outermost = s->native_depth == 0;
+    EntryDepth depth(s);
+    EntryState state(s);
+
+    Run run{};
+    run.script = s;
+    run.outermost = outermost;
+    run.code = s->code;
+    if (named) run_function(run, state, named->value, args, argc, result);
+    else if (function) run_function(run, state, *function, args, argc, result);
+    else run_top_level(run, state, result);
     if (outermost && !s->free_requested) s->exit_requested = 0;
     return result;
 }
