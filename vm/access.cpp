@@ -122,17 +122,6 @@ Property *add_binding(Script *s, const char *name, Value value, uint32_t flags) 
 
 }  // namespace
 
-Property *write_target(Script *s, Property *p) {
-    if (!(p->flags & Detached)) return p;
-    ScriptObject *o = p->owner;
-    if (!o) return nullptr;
-    if (Property *own = FindOwnProperty(p->name, o)) return own;
-    if (!CanPut(p->name, o)) return nullptr;
-    bool owned = NameIsOwned(p);
-    char *name = owned ? StrDup(p->name) : p->name;
-    return PrependProperty(s, name, null_value(), owned ? uint32_t{NameOwned} : 0u, o);
-}
-
 bool store_value(Script *s, Property *p, const Value &v) {
     if (!apply_array_rules(s, p, v)) return false;
     StoreValue(s, p, v);

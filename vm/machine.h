@@ -1,11 +1,11 @@
 // The engine's shared state and helpers: one Run per entry of vm_run, the
 // operand stack, scopes, holders and stores.  The instruction handlers in
 // engine.cpp, access.cpp, calls.cpp, control.cpp, operators.cpp and
-// statements.cpp all work on a Run.
+// print_read_and_literals.cpp all work on a Run; scope_chain.cpp keeps the
+// scope chain and lifetimes.cpp says what the engine holds without counts.
 //
-// Ownership on the operand stack: a String entry owns its text; Objects on
-// the stack are not counted, since every temporary object is kept alive by a
-// holder property in a scope (see hold_object).
+// Ownership on the operand stack: a String entry owns its text; Object values
+// and References hold no counts (lifetimes.cpp says why that is sound).
 #pragma once
 
 #include <cstdint>
@@ -64,7 +64,7 @@ void truncate_stack(Script *script, int depth);
 // one deleted while the Reference waited on the stack (a call in the middle
 // of an assignment deleted it), the owner's property of the same name, made
 // anew as a fresh assignment would.  Null for a deleted binding (no owner) or
-// when the owner refuses a new property.
+// when the owner refuses a new property.  (lifetimes.cpp)
 Property *write_target(Script *script, Property *property);
 
 // The value a Reference designates (one step), or the value itself.
@@ -75,7 +75,7 @@ Value owned_copy(const Value &v);
 
 inline int32_t read_operand(Run &run) { return run.code[run.pc++]; }
 
-// ---- scopes ----------------------------------------------------------------
+// ---- scopes (scope_chain.cpp) ------------------------------------------------
 
 inline ScriptObject *innermost_scope(Script *s) { return s->scope_chain ? s->scope_chain->object : &s->global_object; }
 // A fresh empty scope object on the chain; the chain holds one count of it.
@@ -92,7 +92,7 @@ ScopeNode *global_scope_node(Script *script);
 // snprintf on the engine's hot paths (argument names, holder names).
 char *format_decimal(char *out, int64_t n);
 
-// ---- holders ---------------------------------------------------------------
+// ---- holders (lifetimes.cpp) -------------------------------------------------
 
 // Keeps `object` alive in the innermost scope under a hidden name tied to the
 // instruction at `pc` of `code`: running that instruction again there reuses
@@ -167,7 +167,7 @@ void op_binary(Run &run, int32_t opcode);
 void op_unary(Run &run, int32_t opcode);
 void op_conditional(Run &run);
 
-// statements.cpp
+// print_read_and_literals.cpp
 void op_print(Run &run);
 void op_read(Run &run);
 void op_array_literal(Run &run);

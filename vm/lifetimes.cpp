@@ -1,4 +1,20 @@
-// The run-time scope chain and the holders that keep temporary objects alive.
+// What the engine holds without counts, and how it stays sound.
+//
+// The operand stack holds Object values and References to property records
+// without counts; so do the natives and host functions running under an
+// entry.  The object model defers releases while a run is in progress or
+// suspended and settles only what nothing can reach (object/object.h says
+// how), so such a pointer never meets a recycled record.  What stays for the
+// engine to do is here:
+//  - a record deleted while a Reference to it waited on the stack is
+//    Detached: a write through it goes to the owner's property of the same
+//    name (write_target), as a fresh assignment would;
+//  - a temporary object that nothing counts yet (a literal, a call's result,
+//    a wrapper) is kept by a holder, a hidden property of the innermost scope
+//    named after the instruction that made it, so that it lives as long as
+//    the scope and running the instruction again replaces it;
+//  - an object handed out of the engine to the host keeps the counts the
+//    script holds, or count 0 as the host's own reference (hand_over).
 #include <cstring>
 
 #include "vm/machine.h"
@@ -10,36 +26,15 @@ constexpr uint32_t HolderFlags = DontEnum | Internal | NameOwned;
 
 }  // namespace
 
-ScriptObject *push_scope(Script *s) { return PushScope(s); }
-
-void pop_scope(Script *s) { PopScope(s); }
-
-void pop_scopes_to(Script *s, ScopeNode *target) {
-    while (s->scope_chain && s->scope_chain != target && s->scope_chain->next) pop_scope(s);
-}
-
-ScopeNode *global_scope_node(Script *s) {
-    ScopeNode *node = s->scope_chain;
-    while (node && node->next) node = node->next;
-    return node;
-}
-
-char *format_decimal(char *out, int64_t n) {
-    uint64_t magnitude = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
-    if (n < 0) *out++ = '-';
-    char digits[20];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude);
-    while (count > 0) *out++ = digits[--count];
-    *out = '\0';
-    return out;
-}
-
-bool is_counted_object(Script *s, const ScriptObject *o) {
-    return o && o != &s->global_object && !IsDeclaredFunction(o);
+Property *write_target(Script *s, Property *p) {
+    if (!(p->flags & Detached)) return p;
+    ScriptObject *o = p->owner;
+    if (!o) return nullptr;
+    if (Property *own = FindOwnProperty(p->name, o)) return own;
+    if (!CanPut(p->name, o)) return nullptr;
+    bool owned = NameIsOwned(p);
+    char *name = owned ? StrDup(p->name) : p->name;
+    return PrependProperty(s, name, null_value(), owned ? uint32_t{NameOwned} : 0u, o);
 }
 
 // Writes the address of `code` in hexadecimal at `out` and returns the
