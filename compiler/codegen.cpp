@@ -98,7 +98,9 @@ void patch_hole(Script *s, int hole, Opcode op, int32_t target) {
 
 void push_compile_scope(Script *s) { PushScope(s); }
 
-void pop_compile_scope(Script *s) { PopScope(s); }
+void pop_compile_scope(Script *s) {
+    if (const char *refused = PopScope(s)) script_add_message(s, refused);
+}
 
 Property *find_in_innermost_scope(Script *s, const char *name) {
     return s->scope_chain ? FindProperty(name, s->scope_chain->object) : nullptr;

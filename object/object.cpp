@@ -715,16 +715,10 @@ ScriptObject *PushScope(Script *s) {
     return o;
 }
 
-void PopScope(Script *s) {
+const char *PopScope(Script *s) {
     ScopeNode *node = s->scope_chain;
-    if (!node) {
-        script_add_message(s, "tried to delete a NULL scope");
-        return;
-    }
-    if (!node->next) {
-        script_add_message(s, "tried to delete the GLOBAL scope");
-        return;
-    }
+    if (!node) return "tried to delete a NULL scope";
+    if (!node->next) return "tried to delete the GLOBAL scope";
     s->scope_chain = node->next;
     ScriptObject *o = node->object;
     ReleaseScopeNode(s, node);
@@ -732,6 +726,7 @@ void PopScope(Script *s) {
     // holds only what was pushed before the scope was: what was made since,
     // in this run, can go at once.
     if (o && o != &s->global_object) ReleaseMadeSince(s, o, std::max(record_of(o)->serial, s->settle_floor));
+    return nullptr;
 }
 
 void FreePools(Script *s) {

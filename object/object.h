@@ -187,8 +187,9 @@ ScriptObject *PushScope(Script *script);
 // Drops the innermost scope, releasing its object with ReleaseMadeSince (for
 // what was made since the scope was pushed): callers pop scopes only once
 // the stack entries pushed inside them are gone.  The global scope and an
-// empty chain are never popped: a note is recorded instead.
-void PopScope(Script *script);
+// empty chain are never popped: the note for the caller to record is
+// returned instead (null when the scope was popped).
+const char *PopScope(Script *script);
 
 // Frees every object still alive, and its properties, without following the
 // references between them (called when the Script is freed, after the

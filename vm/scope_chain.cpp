@@ -3,7 +3,9 @@
 
 ScriptObject *push_scope(Script *s) { return PushScope(s); }
 
-void pop_scope(Script *s) { PopScope(s); }
+void pop_scope(Script *s) {
+    if (const char *refused = PopScope(s)) script_add_message(s, refused);
+}
 
 void pop_scopes_to(Script *s, ScopeNode *target) {
     while (s->scope_chain && s->scope_chain != target && s->scope_chain->next) pop_scope(s);
