@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host_values.h"
 #include "tamsel.h"
 
 namespace {
@@ -33,12 +34,6 @@ protected:
         result.type = TM_UNDEFINED;
         tm_call_by_name(script, name, args.empty() ? nullptr : args.data(), static_cast<int>(args.size()), &result);
         return result;
-    }
-    static Value number(double n) {
-        Value v{};
-        v.type = TM_NUMBER;
-        v.payload.number = n;
-        return v;
     }
     static Value text(const char *t) {
         Value v{};
