@@ -11,6 +11,7 @@
 #include "compiler/compiler.h"
 #include "object/object.h"
 #include "platform/fault.h"
+#include "vm/machine.h"
 #include "vm/vm.h"
 
 namespace {
@@ -63,9 +64,7 @@ public:
     explicit HostEntryScope(Script *s) : s_(s) {
         if (s->native_depth > 0 || !s->suspended_code) return;
         saved_ = s->scope_chain;
-        ScopeNode *global = s->scope_chain;
-        while (global && global->next) global = global->next;
-        s->scope_chain = global;
+        s->scope_chain = global_scope_node(s);
     }
     ~HostEntryScope() {
         if (saved_) s_->scope_chain = saved_;

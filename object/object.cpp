@@ -196,11 +196,9 @@ struct Sweep {
     uint64_t floor = 0;            // with roots: older records stay; without: older objects are queued
     Worklist work;
 
-    bool keeps(ScriptObject *o) const {
-        return roots ? record_of(o)->serial < floor || roots->has(o) : record_of(o)->serial < floor;
-    }
-    bool keeps(Property *p) const {
-        return roots ? record_of(p)->serial < floor || roots->has(p) : record_of(p)->serial < floor;
+    template <class Record>
+    bool keeps(Record *record) const {
+        return record_of(record)->serial < floor || (roots && roots->has(record));
     }
 };
 
@@ -381,27 +379,17 @@ void FreeLiveObjects(Script *s) {
     }
 }
 
-void ReleaseObject(Script *s, ScriptObject *o) {
+void ReleaseObject(Script *s, ScriptObject *o) { ReleaseMadeSince(s, o, std::numeric_limits<uint64_t>::max()); }
+
+void ReleaseMadeSince(Script *s, ScriptObject *o, uint64_t since) {
     if (!s || !drop_count(s, o)) return;
-    if (deferring(s)) {
+    bool defer = deferring(s);
+    if (defer && (record_of(o)->serial < since || record_of(o)->queue_state != NotQueued)) {
         queue_object(s, o);
         return;
     }
     Sweep sweep;
-    sweep.work.push(o);
-    drain(s, sweep);
-}
-
-void ReleaseMadeSince(Script *s, ScriptObject *o, uint64_t since) {
-    if (!s || !drop_count(s, o)) return;
-    Sweep sweep;
-    if (deferring(s)) {
-        if (record_of(o)->serial < since || record_of(o)->queue_state != NotQueued) {
-            queue_object(s, o);
-            return;
-        }
-        sweep.floor = since;
-    }
+    if (defer) sweep.floor = since;
     sweep.work.push(o);
     drain(s, sweep);
 }
@@ -464,8 +452,6 @@ void ReleaseProperty(Script *s, Property *p) {
     finish_property(s, p);
     drain(s, sweep);
 }
-
-bool DeferringReleases(const Script *s) { return deferring(s); }
 
 void SettleReleases(Script *s, const Value *extra, int extra_count) {
     // Only what was queued since the innermost entry began is looked at: what

@@ -196,8 +196,6 @@ const char *PopScope(Script *script);
 // global object was cleared).
 void FreeLiveObjects(Script *script);
 
-// True while releases are deferred: a run is in progress or suspended.
-bool DeferringReleases(const Script *script);
 // Reclaims the objects and records queued since the innermost engine entry
 // began (Script::settle_mark_*) that nothing can reach (see the ownership note
 // above), leaving those with a serial below Script::settle_floor pending.
