@@ -625,15 +625,19 @@ void ReleaseValue(Script *s, const Value &v) {
 
 namespace {
 
-// Writes `v` (whose text, if any, the property now owns) and sets the flag
-// that says whether the property owns what it holds; releases the old value.
-void store_owned(Script *s, Property *p, const Value &v) {
+// The store rule.  `v`'s text, if any, becomes the property's: StoreValue
+// passes a copy, StoreMovedValue the caller's own text.  Sets the flag that
+// says whether the property owns what it holds; releases the old value.
+template <bool Moving>
+[[gnu::always_inline]] inline void store_owned(Script *s, Property *p, const Value &v) {
     Value old = p->value;
     bool old_owned = !(p->flags & NotOwned);
     p->value = v;
     switch (type_of(v)) {
         case ValueType::String:
             p->flags &= ~NotOwned;
+            // Moving in the very text the property owns keeps it.
+            if (Moving && old_owned && is(old, ValueType::String) && old.payload.text == v.payload.text) return;
             break;
         case ValueType::Object:
             if (v.payload.object == &s->global_object || IsDeclaredFunction(v.payload.object)) {
@@ -650,20 +654,20 @@ void store_owned(Script *s, Property *p, const Value &v) {
         default:
             break;
     }
-    if (!old_owned) return;
-    bool same_text = is(old, ValueType::String) && is(v, ValueType::String) && old.payload.text == v.payload.text;
-    if (!same_text) ReleaseValue(s, old);
+    if (old_owned) ReleaseValue(s, old);
 }
 
 }  // namespace
 
 void StoreValue(Script *s, Property *p, const Value &v) {
-    Value copy = v;
-    if (is(v, ValueType::String)) copy.payload.text = StrDup(v.payload.text);
-    store_owned(s, p, copy);
+    if (!is(v, ValueType::String)) {
+        store_owned<false>(s, p, v);
+        return;
+    }
+    store_owned<false>(s, p, string_value(StrDup(v.payload.text)));
 }
 
-void StoreMovedValue(Script *s, Property *p, Value v) { store_owned(s, p, v); }
+void StoreMovedValue(Script *s, Property *p, Value v) { store_owned<true>(s, p, v); }
 
 void SetPrototype(Script *s, ScriptObject *o, ScriptObject *proto) {
     if (!o || o->prototype == proto) return;
