@@ -49,11 +49,9 @@ constexpr int ReferenceChainLimit = 8;
 
 // What `v` designates: the value at the end of its chain of References (one
 // still a Reference when the chain is longer than the limit), or `v` itself.
-inline const Value &FollowReference(const Value &v) {
-    const Value *at = &v;
-    for (int step = 0; step < ReferenceChainLimit && is(*at, ValueType::Reference); step++)
-        at = &at->payload.property->value;
-    return *at;
+inline Value FollowReference(Value v) {
+    for (int step = 0; step < ReferenceChainLimit && is(v, ValueType::Reference); step++) v = v.payload.property->value;
+    return v;
 }
 
 // A heap copy of `text` (never null for non-null text).
