@@ -9,6 +9,7 @@
 
 #include "builtins/builtins.h"
 #include "compiler/compiler.h"
+#include "compiler/pools.h"
 #include "object/object.h"
 #include "platform/fault.h"
 #include "vm/machine.h"
@@ -92,6 +93,7 @@ void compile(Script *s) {
 }  // namespace
 
 void script_setup(Script *s) {
+    s->script = s;
     s->code_capacity = 500;
     s->code = alloc_zeroed<int32_t>(s->code_capacity);
     s->top_code = s->code;
@@ -143,6 +145,7 @@ void script_destroy(Script *s) {
     if (!s) return;
     // Nothing runs any more: what is released now is reclaimed at once.
     s->suspended_code = nullptr;
+    s->run_suspended = false;
     std::free(s->top_code);
     s->top_code = s->code = nullptr;
     // Scopes a stopped run left behind, then the global object.
@@ -170,19 +173,6 @@ void script_destroy(Script *s) {
     std::free(s->value_stack);
     std::free(s->frames);
     std::free(s);
-}
-
-int emit_word(int32_t word, Script *s) {
-    if (s->code_length >= s->code_capacity) {
-        int capacity = s->code_capacity * 2;
-        int32_t *code = static_cast<int32_t *>(std::realloc(s->code, sizeof(int32_t) * capacity));
-        if (!code) throw std::bad_alloc();
-        if (s->top_code == s->code) s->top_code = code;
-        s->code = code;
-        s->code_capacity = capacity;
-    }
-    s->code[s->code_length] = word;
-    return s->code_length++;
 }
 
 extern "C" {

@@ -42,25 +42,6 @@ constexpr int64_t MaxJoinedLength = static_cast<int64_t>(MaxTextLength);
 // members that materialise missing elements treat the array as sparse.
 constexpr int64_t DenseSlack = 1024;
 
-// The decimal name of an index.
-struct IndexName {
-    char text[24];
-    explicit IndexName(int64_t i) {
-        char digits[24];
-        int n = 0;
-        bool negative = i < 0;
-        uint64_t u = negative ? 0 - static_cast<uint64_t>(i) : static_cast<uint64_t>(i);
-        do {
-            digits[n++] = static_cast<char>('0' + u % 10);
-            u /= 10;
-        } while (u);
-        int k = 0;
-        if (negative) text[k++] = '-';
-        while (n) text[k++] = digits[--n];
-        text[k] = '\0';
-    }
-};
-
 // The index a property name stands for: its canonical decimal text (no sign,
 // no leading zeros); -1 for any other name.
 int64_t index_of_name(const char *name) {
@@ -789,39 +770,14 @@ Value *ArrayCall(Value *result, Script *s, Value self, Value *args, int argc) {
     return ArrayConstruct(result, s, self, args, argc);
 }
 
-// Adds argument k as a new element, counted as the store rule counts.
-void add_constructed_element(Script *s, ScriptObject *o, int k, Value *args, ArgumentTexts &texts) {
-    Value v = args[k];
-    uint32_t flags = 0;
-    if (is(v, ValueType::String)) {
-        v.payload.text = texts.take(k);
-    } else if (is(v, ValueType::Object) && v.payload.object) {
-        if (IsDeclaredFunction(v.payload.object)) flags = NotOwned;
-        else RetainObject(s, v.payload.object);
-    }
-    PrependProperty(s, StrDup(IndexName(k).text), v, flags, o);
-}
 
 }  // namespace
 
 Value *ArrayConstruct(Value *result, Script *s, Value, Value *args, int argc) {
     ArgumentTexts texts(args, argc);
-    ScriptObject *o = AllocObject(s);
-    set_class(o, ObjectClass::Array);
-    SetPrototype(s, o, GetPrototypeByName(s, "ArrayPrototype"));
-    if (argc != 1) {
-        PrependProperty(s, "length", number_value(argc), LengthFlags, o);
-        for (int k = 0; k < argc; k++) add_constructed_element(s, o, k, args, texts);
-    } else if (is(args[0], ValueType::Number)) {
-        double x = args[0].payload.number;
-        if (x < 0 || IsNaN(x) || IsInfinite(x)) script_raise(s, "Range Error");
-        else PrependProperty(s, "length", ToUint32(s, args[0]), LengthFlags, o);
-    } else {
-        PrependProperty(s, "length", number_value(1), LengthFlags, o);
-        add_constructed_element(s, o, 0, args, texts);
-    }
-    StartCountAtZero(s, o);
-    *result = object_value(o);
+    bool length_refused = false;
+    *result = object_value(MakeArray(s, args, argc, &length_refused));
+    if (length_refused) script_raise(s, "Range Error");
     return result;
 }
 

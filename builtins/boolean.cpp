@@ -51,7 +51,7 @@ Value *BooleanValueOf(Value *result, Script *s, Value self, Value *args, int arg
 Value *BooleanConstruct(Value *result, Script *s, Value, Value *args, int argc) {
     ArgumentTexts texts(args, argc);
     Value value = converted_argument(args, argc);
-    *result = object_value(NewWrapperObject(s, ObjectClass::Boolean, "BooleanPrototype", value));
+    *result = object_value(MakeWrapper(s, ObjectClass::Boolean, value));
     return result;
 }
 

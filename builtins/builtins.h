@@ -4,22 +4,12 @@
 // String arguments.
 #pragma once
 
-#include "api/script.h"
+#include "compiler/script.h"
+#include "object/factory.h"
 
 // Fills the global object of a freshly set-up Script (seeds rand, adds the
 // global functions, constants, Math, Info and every constructor and prototype).
 void BuildGlobalEnvironment(Script *script);
-
-// The prototype objects, looked up by their global names ("ObjectPrototype",
-// "FunctionPrototype", "ArrayPrototype", ...); null when the global is gone
-// or no longer holds an object.
-ScriptObject *GetPrototypeByName(Script *script, const char *global_name);
-ScriptObject *GetObjectPrototype(Script *script);
-ScriptObject *GetFunctionPrototype(Script *script);
-
-// A function object for compiled code: "length", "#func" (the Code value,
-// taken over) and a fresh "prototype" object.
-ScriptObject *MakeFunctionObject(Script *script, int parameter_count, Value code);
 
 // Constructors called directly by the engine and the host interface.
 Value *ObjectConstruct(Value *result, Script *script, Value this_value, Value *args, int argc);

@@ -2,25 +2,13 @@
 // and prototype objects, and the reading of `this`.
 #pragma once
 
-#include "api/script.h"
+#include "compiler/script.h"
 #include "builtins/builtins.h"
 #include "builtins/installers.h"
 #include "builtins/native_guards.h"
 #include "object/object.h"
 
 constexpr uint32_t ConstructorLinkFlags = ReadOnly | DontEnum | DontDelete;
-
-// A new wrapper object (Boolean, Number, Date) holding `value` in its
-// internal "Value", linked to the prototype held by the global
-// `prototype_name`, with its count at 0.
-inline ScriptObject *NewWrapperObject(Script *s, ObjectClass klass, const char *prototype_name, Value value) {
-    ScriptObject *o = AllocObject(s);
-    set_class(o, klass);
-    SetPrototype(s, o, GetPrototypeByName(s, prototype_name));
-    PrependProperty(s, "Value", value, Internal, o);
-    StartCountAtZero(s, o);
-    return o;
-}
 
 // A constructor object of class Function with its "Call" and "Construct".
 inline ScriptObject *NewConstructorObject(Script *s, NativeFunction call, NativeFunction construct) {

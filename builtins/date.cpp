@@ -27,7 +27,7 @@ Value *DateConstruct(Value *result, Script *s, Value, Value *args, int argc) {
     double t = MakeNaN();
     if (argc == 0) t = current_time();
     else if (argc == 1 && !is(Resolved(args[0]), ValueType::String)) t = time_clip(NumberOf(s, args[0]));
-    *result = object_value(NewWrapperObject(s, ObjectClass::Date, "DatePrototype", number_value(t)));
+    *result = object_value(MakeWrapper(s, ObjectClass::Date, number_value(t)));
     return result;
 }
 

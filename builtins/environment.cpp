@@ -138,36 +138,3 @@ void BuildGlobalEnvironment(Script *s) {
     install_pair(s, holder, {"Object", "ObjectPrototype", MakeObjectConstructor, MakeObjectPrototype}, true);
 }
 
-namespace {
-
-// The globals that hold the prototypes, in the order of Script::prototype_slots.
-constexpr const char *PrototypeNames[PrototypeSlotCount] = {
-    "ObjectPrototype", "FunctionPrototype", "ArrayPrototype", "StringPrototype",
-    "BooleanPrototype", "NumberPrototype", "DatePrototype", "RegExPrototype",
-};
-
-// The global property named `name`.  Objects are made on every call, so the
-// property found last is remembered and checked before it is used again: it
-// must still sit on the global object under the same name (a deleted one is
-// Detached or has been reset, and a freed one was forgotten when it was freed).
-Property *prototype_global(Script *s, const char *name) {
-    for (int i = 0; i < PrototypeSlotCount; i++) {
-        if (!SameName(PrototypeNames[i], name)) continue;
-        Property *slot = s->prototype_slots[i];
-        if (slot && slot->owner == &s->global_object && !(slot->flags & Detached) && SameName(slot->name, name))
-            return slot;
-        slot = FindOwnProperty(name, &s->global_object);
-        s->prototype_slots[i] = slot;
-        return slot;
-    }
-    return FindOwnProperty(name, &s->global_object);
-}
-
-}  // namespace
-
-ScriptObject *GetPrototypeByName(Script *script, const char *global_name) {
-    Property *p = prototype_global(script, global_name);
-    return p && is(p->value, ValueType::Object) ? p->value.payload.object : nullptr;
-}
-ScriptObject *GetObjectPrototype(Script *script) { return GetPrototypeByName(script, "ObjectPrototype"); }
-ScriptObject *GetFunctionPrototype(Script *script) { return GetPrototypeByName(script, "FunctionPrototype"); }

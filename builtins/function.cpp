@@ -136,19 +136,3 @@ ScriptObject *MakeFunctionPrototype(Script *s) {
     return o;
 }
 
-ScriptObject *MakeFunctionObject(Script *s, int parameter_count, Value code) {
-    ScriptObject *f = AllocObject(s);
-    set_class(f, ObjectClass::Function);
-    SetPrototype(s, f, GetFunctionPrototype(s));
-    SetOwnProperty(s, "length", number_value(parameter_count), f)->flags |= ReadOnly | DontEnum | DontDelete;
-    SetOwnProperty(s, "#func", code, f)->flags |= DontEnum | DontDelete | Internal;
-
-    Value prototype = null_value();
-    ObjectConstruct(&prototype, s, null_value(), nullptr, 0);
-    ScriptObject *p = prototype.payload.object;
-    SetOwnProperty(s, "constructor", object_value(f), p)->flags |= DontEnum | NotOwned;
-    // The "prototype" property owns its object: one count.
-    SetOwnProperty(s, "prototype", prototype, f)->flags |= DontDelete;
-    RetainObject(s, p);
-    return f;
-}

@@ -3,7 +3,7 @@
 // global environment calls them and links the pairs.
 #pragma once
 
-#include "api/script.h"
+#include "compiler/script.h"
 
 ScriptObject *MakeObjectConstructor(Script *script);
 ScriptObject *MakeObjectPrototype(Script *script);

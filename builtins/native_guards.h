@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "api/script.h"
+#include "compiler/script.h"
 #include "object/object.h"
 
 // A native owns the texts of its String arguments: they are freed when the

@@ -188,7 +188,7 @@ Value *NumberToPrecision(Value *result, Script *s, Value self, Value *args, int 
 Value *NumberConstruct(Value *result, Script *s, Value, Value *args, int argc) {
     ArgumentTexts texts(args, argc);
     double value = argument_number(s, args, argc);
-    *result = object_value(NewWrapperObject(s, ObjectClass::Number, "NumberPrototype", number_value(value)));
+    *result = object_value(MakeWrapper(s, ObjectClass::Number, number_value(value)));
     return result;
 }
 

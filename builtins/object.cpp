@@ -141,11 +141,7 @@ Value *ObjectConstruct(Value *result, Script *s, Value, Value *args, int argc) {
     ArgumentTexts argument_texts(args, argc);
     Value first = argc > 0 ? Resolved(args[0]) : undefined_value();
     if (is_null_or_undefined(first)) {
-        ScriptObject *o = AllocObject(s);
-        set_class(o, ObjectClass::Object);
-        SetPrototype(s, o, GetObjectPrototype(s));
-        StartCountAtZero(s, o);
-        *result = object_value(o);
+        *result = object_value(MakePlainObject(s));
     } else if (is(first, ValueType::Object)) {
         *result = first;
     } else {

@@ -278,12 +278,6 @@ ScriptObject *MakeStringPrototype(Script *s) {
 Value *StringConstruct(Value *result, Script *s, Value, Value *args, int argc) {
     ArgumentTexts argument_texts(args, argc);
     char *text = take_first_text(s, args, argc);
-    ScriptObject *o = AllocObject(s);
-    set_class(o, ObjectClass::String);
-    SetPrototype(s, o, GetPrototypeByName(s, "StringPrototype"));
-    PrependProperty(s, "Value", string_value(text), Internal, o);
-    PrependProperty(s, "length", number_value(static_cast<double>(std::strlen(text))), ConstructorLinkFlags, o);
-    StartCountAtZero(s, o);
-    *result = object_value(o);
+    *result = object_value(MakeWrapper(s, ObjectClass::String, string_value(text)));
     return result;
 }

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "api/script.h"
+#include "compiler/script.h"
 #include "object/value.h"
 #include "vm/opcodes.h"
 

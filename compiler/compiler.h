@@ -1,7 +1,7 @@
 // The compiler's entry points.
 #pragma once
 
-#include "api/script.h"
+#include "compiler/script.h"
 
 // Parses the Script's input (source_text or input_file) as a whole program,
 // emitting code into `code`.  0 accepted, 1 aborted after a syntax error,

@@ -19,7 +19,7 @@
 %expect 2
 
 %code requires {
-#include "api/script.h"
+#include "compiler/script.h"
 }
 
 %union {

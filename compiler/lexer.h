@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "api/script.h"
+#include "compiler/script.h"
 #include "grammar.tab.h"
 
 // Longest identifier kept (the rest of a longer name is read and dropped, so

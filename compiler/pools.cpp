@@ -55,3 +55,16 @@ int intern_number(Script *s, double number) {
     s->number_pool[s->number_pool_last + 1] = number;
     return ++s->number_pool_last;
 }
+
+int emit_word(int32_t word, Machine *s) {
+    if (s->code_length >= s->code_capacity) {
+        int capacity = s->code_capacity * 2;
+        int32_t *code = static_cast<int32_t *>(std::realloc(s->code, sizeof(int32_t) * capacity));
+        if (!code) throw std::bad_alloc();
+        if (s->top_code == s->code) s->top_code = code;
+        s->code = code;
+        s->code_capacity = capacity;
+    }
+    s->code[s->code_length] = word;
+    return s->code_length++;
+}

@@ -1,9 +1,12 @@
-// The Script's three literal pools.  Entries are appended at last+1 and kept
-// until the Script is freed; a full pool doubles.  Instructions carry the
-// indexes.
+// The program's storage: the code array and the three literal pools.
+// Literal entries are appended at last+1 and kept until the Script is freed;
+// a full pool or code array doubles.  Instructions carry the indexes.
 #pragma once
 
-#include "api/script.h"
+#include "compiler/script.h"
+
+// Appends one word to `code`, doubling the array when full; returns its index.
+int emit_word(int32_t word, Machine *machine);
 
 // Index of the name in name_pool, appending a heap copy when absent.
 int intern_name_index(Script *script, const char *name);

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "api/script.h"
+#include "object/heap.h"
 
 const char EmptyName[] = "";
 
@@ -66,7 +66,7 @@ void list_append(RecordPool<T> &list, T *record) {
 // Appends to a pending list; past the settle threshold the engine settles
 // before its next instruction.
 template <class T>
-void pend(Script *s, RecordPool<T> &list, T *record) {
+void pend(ObjectHeap *s, RecordPool<T> &list, T *record) {
     list_append(list, record);
     if (s->pending_objects.count + s->pending_properties.count >= s->settle_at) s->settle_due = 1;
 }
@@ -91,11 +91,11 @@ ObjectRecord *record_of(ScriptObject *o) {
 }
 
 // A pool ran dry: settle soon if objects were queued since the last settle.
-void pool_ran_dry(Script *s) {
+void pool_ran_dry(ObjectHeap *s) {
     if (s->pending_objects.count > s->settled_objects) s->settle_due = 1;
 }
 
-Property *new_property(Script *s) {
+Property *new_property(ObjectHeap *s) {
     Property *p = pool_take(s->free_properties);
     if (!p) {
         pool_ran_dry(s);
@@ -115,7 +115,7 @@ Property *own_count_property(const ScriptObject *o) {
 
 // Drops one count (never below zero); true when the object has no count left
 // and must be cleared.
-bool drop_count(Script *s, ScriptObject *o) {
+bool drop_count(ObjectHeap *s, ScriptObject *o) {
     if (!o || o == &s->global_object || o->klass == PooledClass) return false;
     Property *c = own_count_property(o);
     if (c && is(c->value, ValueType::Number)) {
@@ -161,11 +161,11 @@ private:
 // What the operand stack and the running bodies reach, sorted for lookups.
 class Roots {
 public:
-    explicit Roots(Script *s, const Value *extra, int extra_count) {
-        for (int i = 0; i < s->value_stack_top; i++) add_value(s->value_stack[i]);
-        for (int i = 0; i < extra_count; i++) add_value(extra[i]);
-        for (int i = 0; i <= s->frame_top && i < s->frame_capacity; i++)
-            if (s->frames[i].function) items_.push_back(s->frames[i].function);
+    explicit Roots(const SettleRoots &roots) {
+        for (const Value &v : roots.stack) add_value(v);
+        for (const Value &v : roots.extra) add_value(v);
+        for (ScriptObject *f : roots.running)
+            if (f) items_.push_back(f);
         std::sort(items_.begin(), items_.end());
     }
     bool has(const void *p) const { return std::binary_search(items_.begin(), items_.end(), p); }
@@ -202,9 +202,9 @@ struct Sweep {
     }
 };
 
-bool deferring(const Script *s) { return s->native_depth > 0 || s->suspended_code != nullptr; }
+bool deferring(const ObjectHeap *s) { return s->native_depth > 0 || s->run_suspended; }
 
-void queue_object(Script *s, ScriptObject *o) {
+void queue_object(ObjectHeap *s, ScriptObject *o) {
     ObjectRecord *r = record_of(o);
     if (r->queue_state != NotQueued) return;
     r->queue_state = Queued;
@@ -213,17 +213,17 @@ void queue_object(Script *s, ScriptObject *o) {
 
 // An object whose count reached zero: cleared by the sweep, or queued while
 // a run may still point at it.
-void object_dropped(Script *s, ScriptObject *o, Sweep *sweep) {
+void object_dropped(ObjectHeap *s, ScriptObject *o, Sweep *sweep) {
     if (!sweep) queue_object(s, o);
     else sweep->work.push(o);
 }
 
 // Cached pointers to global properties must never outlive their records.
-void forget_cached_slots(Script *s) {
+void forget_cached_slots(ObjectHeap *s) {
     for (Property *&slot : s->prototype_slots) slot = nullptr;
 }
 
-void recycle_property(Script *s, Property *p) {
+void recycle_property(ObjectHeap *s, Property *p) {
     reset_property(p);
     if (!pool_give(s->free_properties, p, PropertyPoolGrowth, PropertyPoolLimit)) {
         forget_cached_slots(s);
@@ -232,7 +232,7 @@ void recycle_property(Script *s, Property *p) {
 }
 
 // Releases what the property holds (not its name).
-void release_contents(Script *s, Property *p, Sweep *sweep) {
+void release_contents(ObjectHeap *s, Property *p, Sweep *sweep) {
     if (!(p->flags & NotOwned)) {
         switch (type_of(p->value)) {
             case ValueType::Object:
@@ -251,14 +251,14 @@ void release_contents(Script *s, Property *p, Sweep *sweep) {
 }
 
 // Frees the name (when owned) and recycles the record.
-void finish_property(Script *s, Property *p) {
+void finish_property(ObjectHeap *s, Property *p) {
     if (NameIsOwned(p)) std::free(p->name);
     recycle_property(s, p);
 }
 
 // A record out of its list that the stack may still reach: it keeps its name,
 // owner and successor until a settle finds nothing pointing at it.
-void detach_property(Script *s, Property *p) {
+void detach_property(ObjectHeap *s, Property *p) {
     p->value = undefined_value();
     p->flags = (p->flags & NameOwned) | NotOwned | Detached | (p->flags & (ReadOnly | Internal));
     pend(s, s->pending_properties, p);
@@ -268,7 +268,7 @@ void detach_property(Script *s, Property *p) {
 // it keeps are detached and queued instead of recycled (the object goes, so
 // writes through them are dropped); without one (a live object cleared while
 // a run may point into it) every record is.
-void clear_into(Script *s, ScriptObject *o, Sweep *sweep) {
+void clear_into(ObjectHeap *s, ScriptObject *o, Sweep *sweep) {
     Property *p = o->properties;
     ScriptObject *proto = o->prototype;
     o->properties = nullptr;
@@ -290,21 +290,21 @@ void clear_into(Script *s, ScriptObject *o, Sweep *sweep) {
     if (proto && drop_count(s, proto)) object_dropped(s, proto, sweep);
 }
 
-void link_live(Script *s, ObjectRecord *r) {
+void link_live(ObjectHeap *s, ObjectRecord *r) {
     r->previous = nullptr;
     r->next = s->live_objects;
     if (r->next) r->next->previous = r;
     s->live_objects = r;
 }
 
-void unlink_live(Script *s, ObjectRecord *r) {
+void unlink_live(ObjectHeap *s, ObjectRecord *r) {
     if (r->previous) r->previous->next = r->next;
     else if (s->live_objects == r) s->live_objects = r->next;
     if (r->next) r->next->previous = r->previous;
     r->previous = r->next = nullptr;
 }
 
-void recycle_object(Script *s, ScriptObject *o) {
+void recycle_object(ObjectHeap *s, ScriptObject *o) {
     o->klass = PooledClass;
     unlink_live(s, record_of(o));
     if (!pool_give(s->free_objects, o, ObjectPoolGrowth, ObjectPoolLimit)) std::free(record_of(o));
@@ -312,7 +312,7 @@ void recycle_object(Script *s, ScriptObject *o) {
 
 // Clears and recycles what the sweep's worklist holds; with roots, an object
 // that must stay goes back to the pending list.
-void drain(Script *s, Sweep &sweep) {
+void drain(ObjectHeap *s, Sweep &sweep) {
     while (ScriptObject *o = sweep.work.pop()) {
         if (o == &s->global_object || o->klass == PooledClass) continue;
         if (sweep.keeps(o)) {
@@ -335,9 +335,9 @@ char *StrDup(const char *text) {
     return copy;
 }
 
-char *StrDup(Script *, const char *text) { return StrDup(text); }
+char *StrDup(ObjectHeap *, const char *text) { return StrDup(text); }
 
-ScriptObject *AllocObject(Script *s) {
+ScriptObject *AllocObject(ObjectHeap *s) {
     ScriptObject *o = pool_take(s->free_objects);
     ObjectRecord *r;
     if (o) {
@@ -358,7 +358,7 @@ ScriptObject *AllocObject(Script *s) {
     return o;
 }
 
-void FreeLiveObjects(Script *s) {
+void FreeLiveObjects(ObjectHeap *s) {
     forget_cached_slots(s);
     // Whatever is still alive is held only by cycles (or by a host that never
     // released it): free the contents without following references.
@@ -379,9 +379,9 @@ void FreeLiveObjects(Script *s) {
     }
 }
 
-void ReleaseObject(Script *s, ScriptObject *o) { ReleaseMadeSince(s, o, std::numeric_limits<uint64_t>::max()); }
+void ReleaseObject(ObjectHeap *s, ScriptObject *o) { ReleaseMadeSince(s, o, std::numeric_limits<uint64_t>::max()); }
 
-void ReleaseMadeSince(Script *s, ScriptObject *o, uint64_t since) {
+void ReleaseMadeSince(ObjectHeap *s, ScriptObject *o, uint64_t since) {
     if (!s || !drop_count(s, o)) return;
     bool defer = deferring(s);
     if (defer && (record_of(o)->serial < since || record_of(o)->queue_state != NotQueued)) {
@@ -394,7 +394,7 @@ void ReleaseMadeSince(Script *s, ScriptObject *o, uint64_t since) {
     drain(s, sweep);
 }
 
-void DropCountKeepingObject(Script *s, ScriptObject *o) {
+void DropCountKeepingObject(ObjectHeap *s, ScriptObject *o) {
     if (!o || o == &s->global_object || o->klass == PooledClass) return;
     Property *c = own_count_property(o);
     if (!c || !is(c->value, ValueType::Number) || c->value.payload.number <= 0) return;
@@ -404,7 +404,7 @@ void DropCountKeepingObject(Script *s, ScriptObject *o) {
     if (c->value.payload.number <= 0 && record_of(o)->queue_state == Queued) record_of(o)->queue_state = NotQueued;
 }
 
-void RetainObject(Script *s, ScriptObject *o) {
+void RetainObject(ObjectHeap *s, ScriptObject *o) {
     if (!o || o == &s->global_object || o->klass == PooledClass) return;
     Property *c = own_count_property(o);
     if (c && is(c->value, ValueType::Number)) {
@@ -414,7 +414,7 @@ void RetainObject(Script *s, ScriptObject *o) {
     PrependProperty(s, RefCountName, number_value(1), HiddenCountFlags, o);
 }
 
-void StartCountAtZero(Script *s, ScriptObject *o) {
+void StartCountAtZero(ObjectHeap *s, ScriptObject *o) {
     PrependProperty(s, RefCountName, number_value(0), HiddenCountFlags, o);
 }
 
@@ -423,7 +423,7 @@ double RefCountOf(const ScriptObject *o) {
     return c && is(c->value, ValueType::Number) ? c->value.payload.number : -1;
 }
 
-void ClearObject(Script *s, ScriptObject *o) {
+void ClearObject(ObjectHeap *s, ScriptObject *o) {
     if (!o) return;
     if (deferring(s)) {
         clear_into(s, o, nullptr);
@@ -434,13 +434,13 @@ void ClearObject(Script *s, ScriptObject *o) {
     drain(s, sweep);
 }
 
-Property *AllocProperty(Script *s) {
+Property *AllocProperty(ObjectHeap *s) {
     Property *p = new_property(s);
     reset_property(p);
     return p;
 }
 
-void ReleaseProperty(Script *s, Property *p) {
+void ReleaseProperty(ObjectHeap *s, Property *p) {
     if (!p || (p->flags & Detached)) return;
     if (deferring(s)) {
         release_contents(s, p, nullptr);
@@ -453,14 +453,14 @@ void ReleaseProperty(Script *s, Property *p) {
     drain(s, sweep);
 }
 
-void SettleReleases(Script *s, const Value *extra, int extra_count) {
+void SettleReleases(ObjectHeap *s, const SettleRoots &settle_roots) {
     // Only what was queued since the innermost entry began is looked at: what
     // was queued before is older than its floor anyway.
     int first_object = std::min(s->settle_mark_objects, s->pending_objects.count);
     int first_property = std::min(s->settle_mark_properties, s->pending_properties.count);
     s->settle_due = 0;
     if (first_object == s->pending_objects.count && first_property == s->pending_properties.count) return;
-    Roots roots(s, extra, extra_count);
+    Roots roots(settle_roots);
     Sweep sweep;
     sweep.roots = &roots;
     sweep.floor = s->settle_floor;
@@ -508,7 +508,7 @@ void SettleReleases(Script *s, const Value *extra, int extra_count) {
     // over, and past the stack that has to be scanned.
     int left = (s->pending_objects.count - first_object) + (s->pending_properties.count - first_property);
     s->settle_at = s->pending_objects.count + s->pending_properties.count + SettleMinimum + 2 * left +
-                   s->value_stack_top / 2;
+                   static_cast<int>(settle_roots.stack.size() / 2);
     s->settled_objects = s->pending_objects.count;
     s->settle_due = 0;
 }
@@ -576,7 +576,7 @@ int CanPut(const char *name, ScriptObject *o) {
     return p && (p->flags & ReadOnly) ? 0 : 1;
 }
 
-Property *PrependProperty(Script *s, const char *name, Value value, uint32_t flags, ScriptObject *o) {
+Property *PrependProperty(ObjectHeap *s, const char *name, Value value, uint32_t flags, ScriptObject *o) {
     // Every field is written below, so the record is not reset first.
     Property *p = new_property(s);
     p->flags = flags;
@@ -588,7 +588,7 @@ Property *PrependProperty(Script *s, const char *name, Value value, uint32_t fla
     return p;
 }
 
-Property *DefineProperty(Script *s, const char *name, Value value, ScriptObject *o) {
+Property *DefineProperty(ObjectHeap *s, const char *name, Value value, ScriptObject *o) {
     if (!CanPut(name, o)) return nullptr;
     if (Property *p = FindOwnProperty(name, o)) {
         p->value = value;
@@ -597,7 +597,7 @@ Property *DefineProperty(Script *s, const char *name, Value value, ScriptObject 
     return PrependProperty(s, name, value, 0, o);
 }
 
-Property *SetOwnProperty(Script *s, const char *name, Value value, ScriptObject *o) {
+Property *SetOwnProperty(ObjectHeap *s, const char *name, Value value, ScriptObject *o) {
     if (Property *p = FindOwnProperty(name, o)) {
         if (CanPut(name, o)) p->value = value;
         return p;
@@ -605,7 +605,7 @@ Property *SetOwnProperty(Script *s, const char *name, Value value, ScriptObject 
     return PrependProperty(s, name, value, 0, o);
 }
 
-int DeleteProperty(Script *s, const char *name, ScriptObject *o) {
+int DeleteProperty(ObjectHeap *s, const char *name, ScriptObject *o) {
     if (!o) return 1;
     for (Property **link = &o->properties; *link; link = &(*link)->next) {
         Property *p = *link;
@@ -618,7 +618,7 @@ int DeleteProperty(Script *s, const char *name, ScriptObject *o) {
     return 1;
 }
 
-void ReleaseValue(Script *s, const Value &v) {
+void ReleaseValue(ObjectHeap *s, const Value &v) {
     if (is(v, ValueType::String)) std::free(v.payload.text);
     else if (is(v, ValueType::Object)) ReleaseObject(s, v.payload.object);
 }
@@ -629,7 +629,7 @@ namespace {
 // passes a copy, StoreMovedValue the caller's own text.  Sets the flag that
 // says whether the property owns what it holds; releases the old value.
 template <bool Moving>
-[[gnu::always_inline]] inline void store_owned(Script *s, Property *p, const Value &v) {
+[[gnu::always_inline]] inline void store_owned(ObjectHeap *s, Property *p, const Value &v) {
     Value old = p->value;
     bool old_owned = !(p->flags & NotOwned);
     p->value = v;
@@ -659,7 +659,7 @@ template <bool Moving>
 
 }  // namespace
 
-void StoreValue(Script *s, Property *p, const Value &v) {
+void StoreValue(ObjectHeap *s, Property *p, const Value &v) {
     if (!is(v, ValueType::String)) {
         store_owned<false>(s, p, v);
         return;
@@ -667,9 +667,9 @@ void StoreValue(Script *s, Property *p, const Value &v) {
     store_owned<false>(s, p, string_value(StrDup(v.payload.text)));
 }
 
-void StoreMovedValue(Script *s, Property *p, Value v) { store_owned<true>(s, p, v); }
+void StoreMovedValue(ObjectHeap *s, Property *p, Value v) { store_owned<true>(s, p, v); }
 
-void SetPrototype(Script *s, ScriptObject *o, ScriptObject *proto) {
+void SetPrototype(ObjectHeap *s, ScriptObject *o, ScriptObject *proto) {
     if (!o || o->prototype == proto) return;
     ScriptObject *old = o->prototype;
     RetainObject(s, proto);
@@ -677,7 +677,7 @@ void SetPrototype(Script *s, ScriptObject *o, ScriptObject *proto) {
     ReleaseObject(s, old);
 }
 
-ScopeNode *AllocScopeNode(Script *s) {
+ScopeNode *AllocScopeNode(ObjectHeap *s) {
     ScopeNode *n = pool_take(s->free_scope_nodes);
     if (!n) {
         n = static_cast<ScopeNode *>(std::malloc(sizeof(ScopeNode)));
@@ -688,12 +688,12 @@ ScopeNode *AllocScopeNode(Script *s) {
     return n;
 }
 
-void ReleaseScopeNode(Script *s, ScopeNode *n) {
+void ReleaseScopeNode(ObjectHeap *s, ScopeNode *n) {
     if (!n) return;
     if (!pool_give(s->free_scope_nodes, n, ScopePoolGrowth, ScopePoolLimit)) std::free(n);
 }
 
-ScriptObject *PushScope(Script *s) {
+ScriptObject *PushScope(ObjectHeap *s) {
     ScriptObject *o = AllocObject(s);
     set_class(o, ObjectClass::Object);
     // The chain's own count: a scope object stored elsewhere (`var self = this`) outlives its pop.
@@ -705,7 +705,7 @@ ScriptObject *PushScope(Script *s) {
     return o;
 }
 
-const char *PopScope(Script *s) {
+const char *PopScope(ObjectHeap *s) {
     ScopeNode *node = s->scope_chain;
     if (!node) return "tried to delete a NULL scope";
     if (!node->next) return "tried to delete the GLOBAL scope";
@@ -719,7 +719,7 @@ const char *PopScope(Script *s) {
     return nullptr;
 }
 
-void FreePools(Script *s) {
+void FreePools(ObjectHeap *s) {
     forget_cached_slots(s);
     for (int i = 0; i < s->free_scope_nodes.count; i++) std::free(s->free_scope_nodes.items[i]);
     for (int i = 0; i < s->free_properties.count; i++) std::free(record_of(s->free_properties.items[i]));

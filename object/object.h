@@ -16,7 +16,7 @@
 // reclaims what nothing can reach any more: it keeps every object and record
 // the operand stack reaches (an Object value; a Reference's record, the
 // records it leads to and their owners), the functions whose bodies are
-// running, and every record older than Script::settle_floor, which natives of
+// running, and every record older than ObjectHeap::settle_floor, which natives of
 // enclosing runs may hold.  The engine settles between instructions when
 // enough has been queued, when an entry ends (for what that entry queued),
 // and completely when the outermost entry ends; a returning call clears at
@@ -27,7 +27,7 @@
 
 #include <cstddef>
 
-#include "api/script.h"
+#include "object/heap.h"
 #include "object/value.h"
 
 
@@ -55,39 +55,39 @@ inline Value FollowReference(Value v) {
 }
 
 // A heap copy of `text` (never null for non-null text).
-char *StrDup(Script *script, const char *text);
+char *StrDup(ObjectHeap *heap, const char *text);
 char *StrDup(const char *text);
 
-ScriptObject *AllocObject(Script *script);
+ScriptObject *AllocObject(ObjectHeap *heap);
 // Drops one count; at zero (or with no count at all) clears the object and
 // recycles it, or queues it while a run is in progress or suspended.
 // Releasing a long chain never recurses on the native stack.  The Script's
 // own global object is never cleared or recycled.
-void ReleaseObject(Script *script, ScriptObject *object);
+void ReleaseObject(ObjectHeap *heap, ScriptObject *object);
 // Drops one count of an object that nothing but counted references can reach
 // if it was made at or after serial `since` (the engine's call frames, once
 // their stack entries are gone): such objects are cleared at once, with what
 // they alone held and that was made since; older ones are queued.
-void ReleaseMadeSince(Script *script, ScriptObject *object, uint64_t since);
+void ReleaseMadeSince(ObjectHeap *heap, ScriptObject *object, uint64_t since);
 // Drops one count without reclaiming the object at zero: it lives on as a
 // temporary of whoever holds it uncounted (a native's result, the host).
-void DropCountKeepingObject(Script *script, ScriptObject *object);
+void DropCountKeepingObject(ObjectHeap *heap, ScriptObject *object);
 // Adds one count to the object's own "#RefCount" (creating it as 1).
-void RetainObject(Script *script, ScriptObject *object);
+void RetainObject(ObjectHeap *heap, ScriptObject *object);
 // Gives a new object its count, at 0: it lives as a temporary of whoever
 // made it until its first holder counts it.  The count is prepended to the
 // property list like any other property.
-void StartCountAtZero(Script *script, ScriptObject *object);
+void StartCountAtZero(ObjectHeap *heap, ScriptObject *object);
 // The object's own count, or -1 when it has none.
 double RefCountOf(const ScriptObject *object);
 // Releases every property (in list order) and resets the object to class None.
-void ClearObject(Script *script, ScriptObject *object);
+void ClearObject(ObjectHeap *heap, ScriptObject *object);
 
-Property *AllocProperty(Script *script);
+Property *AllocProperty(ObjectHeap *heap);
 // Releases the value (unless NotOwned) and the name (when owned), then
 // recycles the record; while a run is in progress or suspended the record is
 // Detached and queued instead, keeping its name until it is recycled.
-void ReleaseProperty(Script *script, Property *property);
+void ReleaseProperty(ObjectHeap *heap, Property *property);
 
 // True when the property's name is freed with it: a non-empty name that is
 // NameOwned or begins with a decimal digit (index names are heap copies).
@@ -128,13 +128,13 @@ void ForEachOwnProperty(ScriptObject *object, F &&visit) {
 // list, in one pass, and releases it (ReleaseProperty); returns how many.
 // `doomed` must not run script code.
 template <class F>
-int DeletePropertiesWhere(Script *script, ScriptObject *object, F &&doomed) {
+int DeletePropertiesWhere(ObjectHeap *heap, ScriptObject *object, F &&doomed) {
     int count = 0;
     for (Property **link = &object->properties; *link;) {
         Property *p = *link;
         if (doomed(p)) {
             *link = p->next;
-            ReleaseProperty(script, p);
+            ReleaseProperty(heap, p);
             count++;
         } else {
             link = &p->next;
@@ -151,15 +151,15 @@ Property *FindInternalProperty(const char *name, ScriptObject *object);
 int HasVisibleProperty(const char *name, ScriptObject *object);
 Value GetValueByName(const char *name, ScriptObject *object);
 int CanPut(const char *name, ScriptObject *object);
-Property *DefineProperty(Script *script, const char *name, Value value, ScriptObject *object);
-Property *SetOwnProperty(Script *script, const char *name, Value value, ScriptObject *object);
-int DeleteProperty(Script *script, const char *name, ScriptObject *object);
+Property *DefineProperty(ObjectHeap *heap, const char *name, Value value, ScriptObject *object);
+Property *SetOwnProperty(ObjectHeap *heap, const char *name, Value value, ScriptObject *object);
+int DeleteProperty(ObjectHeap *heap, const char *name, ScriptObject *object);
 // Prepends a fresh property without looking for an existing one.
-Property *PrependProperty(Script *script, const char *name, Value value, uint32_t flags, ScriptObject *object);
+Property *PrependProperty(ObjectHeap *heap, const char *name, Value value, uint32_t flags, ScriptObject *object);
 
 // Releases what a Value owns when it is dropped without a NotOwned flag:
 // frees a String's text, releases an Object.
-void ReleaseValue(Script *script, const Value &value);
+void ReleaseValue(ObjectHeap *heap, const Value &value);
 
 // The store rule: writes `value` into `property`, counting the new value
 // first and releasing the old one afterwards (so storing a value into the
@@ -167,43 +167,43 @@ void ReleaseValue(Script *script, const Value &value);
 // counted, except a declared function and the global object, which are
 // stored NotOwned, as are compiled bodies (Code), which belong to their
 // function.  The caller's Value is not consumed.
-void StoreValue(Script *script, Property *property, const Value &value);
+void StoreValue(ObjectHeap *heap, Property *property, const Value &value);
 // The same for a Value the caller gives up: a String's text is taken over,
 // not copied (handing over the very text the property owns keeps it).
-void StoreMovedValue(Script *script, Property *property, Value value);
+void StoreMovedValue(ObjectHeap *heap, Property *property, Value value);
 
 // Sets the prototype link: the link holds one count of its target.
-void SetPrototype(Script *script, ScriptObject *object, ScriptObject *prototype);
+void SetPrototype(ObjectHeap *heap, ScriptObject *object, ScriptObject *prototype);
 
 // Scope-chain links, recycled through the Script's pool.
-ScopeNode *AllocScopeNode(Script *script);
-void ReleaseScopeNode(Script *script, ScopeNode *node);
+ScopeNode *AllocScopeNode(ObjectHeap *heap);
+void ReleaseScopeNode(ObjectHeap *heap, ScopeNode *node);
 
 // Pushes a fresh empty scope object onto the scope chain; the chain holds
 // one count of it.  Returns the object.
-ScriptObject *PushScope(Script *script);
+ScriptObject *PushScope(ObjectHeap *heap);
 // Drops the innermost scope, releasing its object with ReleaseMadeSince (for
 // what was made since the scope was pushed): callers pop scopes only once
 // the stack entries pushed inside them are gone.  The global scope and an
 // empty chain are never popped: the note for the caller to record is
 // returned instead (null when the scope was popped).
-const char *PopScope(Script *script);
+const char *PopScope(ObjectHeap *heap);
 
 // Frees every object still alive, and its properties, without following the
 // references between them (called when the Script is freed, after the
 // global object was cleared).
-void FreeLiveObjects(Script *script);
+void FreeLiveObjects(ObjectHeap *heap);
 
 // Reclaims the objects and records queued since the innermost engine entry
-// began (Script::settle_mark_*) that nothing can reach (see the ownership note
-// above), leaving those with a serial below Script::settle_floor pending.
-// `extra` lists further Values to keep (a result on its way out).
-void SettleReleases(Script *script, const Value *extra = nullptr, int extra_count = 0);
+// began (ObjectHeap::settle_mark_*) that nothing can reach (see the ownership note
+// above), leaving those with a serial below ObjectHeap::settle_floor pending.
+// `roots` says what the engine still reaches.
+void SettleReleases(ObjectHeap *heap, const SettleRoots &roots);
 // True when enough is queued for a settle between instructions.
-inline bool SettleDue(const Script *script) { return script->settle_due != 0; }
+inline bool SettleDue(const ObjectHeap *heap) { return heap->settle_due != 0; }
 
 // Frees everything pooled (called when the Script is freed).
-void FreePools(Script *script);
+void FreePools(ObjectHeap *heap);
 
 // Pool limits.  A build with TAMSEL_NO_POOLS keeps nothing, so that a stale
 // pointer meets freed memory (and the sanitizers) at once.

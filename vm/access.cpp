@@ -3,7 +3,7 @@
 // delete, typeof and in.
 #include <cstring>
 
-#include "builtins/builtins.h"
+#include "object/factory.h"
 #include "vm/conversions.h"
 #include "vm/machine.h"
 
@@ -34,7 +34,7 @@ bool canonical_index(const char *name, uint64_t *index) {
 }
 
 // The flag a stored Value gets under the store rule: borrowed payloads are NotOwned.
-uint32_t ownership_flag(Script *s, const Value &v) {
+uint32_t ownership_flag(Machine *s, const Value &v) {
     switch (type_of(v)) {
         case ValueType::Object:
             return is_counted_object(s, v.payload.object) ? 0u : uint32_t{NotOwned};
@@ -46,14 +46,14 @@ uint32_t ownership_flag(Script *s, const Value &v) {
     }
 }
 
-void set_array_length(Script *s, ScriptObject *array, double length) {
+void set_array_length(Machine *s, ScriptObject *array, double length) {
     if (Property *p = FindOwnProperty("length", array)) StoreValue(s, p, number_value(length));
     else PrependProperty(s, "length", number_value(length), DontEnum | DontDelete, array);
 }
 
 // Keeps an Array's "length" in step with a store into `p`; false when the
 // value is refused ("Range Error").
-bool apply_array_rules(Script *s, Property *p, const Value &v) {
+bool apply_array_rules(Machine *s, Property *p, const Value &v) {
     ScriptObject *array = p->owner;
     if (!array || class_of(array) != ObjectClass::Array || !p->name || !p->name[0]) return true;
     double length = NumberOf(s, ToUint32(s, GetValueByName("length", array)));
@@ -87,7 +87,7 @@ bool is_own_property(const Property *p, ScriptObject *o) {
 }
 
 // An own copy of an inherited member: it holds its own copy of the value.
-Property *shadow_inherited(Script *s, const char *name, const Property *inherited, uint32_t flags, ScriptObject *o) {
+Property *shadow_inherited(Machine *s, const char *name, const Property *inherited, uint32_t flags, ScriptObject *o) {
     Value value = inherited->value;
     Property *own = PrependProperty(s, name, null_value(), flags, o);
     StoreValue(s, own, value);
@@ -96,7 +96,7 @@ Property *shadow_inherited(Script *s, const char *name, const Property *inherite
 
 // A transient function object around a function value, so that members such
 // as "call", "apply" and "length" resolve on it.
-ScriptObject *function_wrapper(Script *s, const Value &f) {
+ScriptObject *function_wrapper(Machine *s, const Value &f) {
     ScriptObject *o = AllocObject(s);
     set_class(o, ObjectClass::Function);
     SetPrototype(s, o, GetFunctionPrototype(s));
@@ -114,7 +114,7 @@ ScriptObject *function_wrapper(Script *s, const Value &f) {
 }
 
 // A binding made at run time in the innermost scope: it has no owner object.
-Property *add_binding(Script *s, const char *name, Value value, uint32_t flags) {
+Property *add_binding(Machine *s, const char *name, Value value, uint32_t flags) {
     Property *p = PrependProperty(s, name, value, flags, innermost_scope(s));
     p->owner = nullptr;
     return p;
@@ -122,13 +122,13 @@ Property *add_binding(Script *s, const char *name, Value value, uint32_t flags) 
 
 }  // namespace
 
-bool store_value(Script *s, Property *p, const Value &v) {
+bool store_value(Machine *s, Property *p, const Value &v) {
     if (!apply_array_rules(s, p, v)) return false;
     StoreValue(s, p, v);
     return true;
 }
 
-bool store_moved(Script *s, Property *p, Value v) {
+bool store_moved(Machine *s, Property *p, Value v) {
     if (!is(v, ValueType::String)) return store_value(s, p, v);
     if (!apply_array_rules(s, p, v)) {
         drop_owned(v);
@@ -138,7 +138,7 @@ bool store_moved(Script *s, Property *p, Value v) {
     return true;
 }
 
-void store_number(Script *s, Property *p, double number) {
+void store_number(Machine *s, Property *p, double number) {
     Value old = p->value;
     bool old_owned = !(p->flags & NotOwned);
     p->value = number_value(number);
@@ -147,7 +147,7 @@ void store_number(Script *s, Property *p, double number) {
 }
 
 void op_push_name(Run &run) {
-    Script *s = run.script;
+    Machine *s = run.script;
     const char *name = pool_name(run);
     Property *p = nullptr;
     if (name[0] == '#') {
@@ -161,7 +161,7 @@ void op_push_name(Run &run) {
 }
 
 void op_define_var(Run &run) {
-    Script *s = run.script;
+    Machine *s = run.script;
     const char *name = pool_name(run);
     if (!need_values(run, 1)) return;
     Value v = owned_copy(take_value(run));
@@ -172,13 +172,13 @@ void op_define_var(Run &run) {
 }
 
 void op_declare_var(Run &run) {
-    Script *s = run.script;
+    Machine *s = run.script;
     const char *name = pool_name(run);
     if (!FindProperty(name, innermost_scope(s))) add_binding(s, name, undefined_value(), 0);
 }
 
 void op_bind_param(Run &run) {
-    Script *s = run.script;
+    Machine *s = run.script;
     int position = read_operand(run);
     const char *name = pool_name(run);
     Property *arguments = nullptr;
@@ -194,7 +194,7 @@ void op_bind_param(Run &run) {
 }
 
 void op_get_member(Run &run) {
-    Script *s = run.script;
+    Machine *s = run.script;
     const char *name = pool_name(run);
     if (!need_values(run, 1)) return;
     Value base = stack_top(run);
@@ -241,7 +241,7 @@ void op_get_member(Run &run) {
 }
 
 void op_get_element(Run &run) {
-    Script *s = run.script;
+    Machine *s = run.script;
     if (!need_values(run, 2)) return;
     Value key = take_value(run);
     Value base = take_value(run);
@@ -308,7 +308,7 @@ void op_get_element(Run &run) {
 }
 
 void op_assign(Run &run) {
-    Script *s = run.script;
+    Machine *s = run.script;
     if (!need_values(run, 2)) return;
     Value v = owned_copy(take_value(run));
     Value target = take_value(run);
@@ -321,7 +321,7 @@ void op_assign(Run &run) {
 }
 
 void op_compound_assign(Run &run, int32_t opcode) {
-    Script *s = run.script;
+    Machine *s = run.script;
     if (!need_values(run, 2)) return;
     Value v = owned_copy(take_value(run));
     Value target = take_value(run);
@@ -365,7 +365,7 @@ void op_compound_assign(Run &run, int32_t opcode) {
 }
 
 void op_increment(Run &run, int32_t opcode) {
-    Script *s = run.script;
+    Machine *s = run.script;
     if (!need_values(run, 1)) return;
     Value target = take_value(run);
     if (!is(target, ValueType::Reference)) {
@@ -383,7 +383,7 @@ void op_increment(Run &run, int32_t opcode) {
 }
 
 void op_delete(Run &run) {
-    Script *s = run.script;
+    Machine *s = run.script;
     if (!need_values(run, 1)) return;
     Value target = stack_top(run);
     bool deleted = true;
@@ -439,7 +439,7 @@ void op_typeof(Run &run) {
 }
 
 void op_in(Run &run) {
-    Script *s = run.script;
+    Machine *s = run.script;
     if (!need_values(run, 2)) return;
     Value container = take_value(run);
     Value key = take_value(run);

@@ -7,7 +7,7 @@
 // it, whatever a `switch` or an error left above it.
 #include <cmath>
 
-#include "builtins/builtins.h"
+#include "object/factory.h"
 #include "platform/fault.h"
 #include "vm/conversions.h"
 #include "vm/machine.h"
@@ -33,14 +33,14 @@ void free_string_arguments(Value *args, int argc) {
 
 // Calls a native, host or math function.  The callee owns the texts of
 // String arguments.  The result starts as Null.
-void invoke(Script *s, const Value &f, const Value &this_value, Value *args, int argc, Value *result) {
+void invoke(Machine *s, const Value &f, const Value &this_value, Value *args, int argc, Value *result) {
     *result = null_value();
     switch (type_of(f)) {
         case ValueType::NativeFunction:
-            native_of(f)(result, s, this_value, args, argc);
+            native_of(f)(result, s->script, this_value, args, argc);
             break;
         case ValueType::HostFunction:
-            f.payload.host(s, this_value, args, argc, result);
+            f.payload.host(s->script, this_value, args, argc, result);
             break;
         case ValueType::MathFunction: {
             double x = argc > 0 ? NumberOf(s, args[argc - 1]) : MakeNaN();
@@ -57,7 +57,7 @@ void invoke(Script *s, const Value &f, const Value &this_value, Value *args, int
 // Takes `argc` arguments and then the callee entry off the stack, calls the
 // native and pushes its result; an object result is held by this instruction.
 void call_native(Run &run, const Value &f, const Value &this_value, int argc) {
-    Script *s = run.script;
+    Machine *s = run.script;
     PoppedArguments args(run, argc);
     drop_owned(take_value(run));
     Value result;
@@ -66,7 +66,7 @@ void call_native(Run &run, const Value &f, const Value &this_value, int argc) {
     if (is(result, ValueType::Object)) hold_here(run, result.payload.object);
 }
 
-void grow_frames(Script *s) {
+void grow_frames(Machine *s) {
     int capacity = s->frame_capacity > 0 ? s->frame_capacity * 2 : 10;
     auto *frames = static_cast<CodeFrame *>(std::realloc(s->frames, sizeof(CodeFrame) * capacity));
     if (!frames) throw std::bad_alloc();
@@ -84,7 +84,7 @@ struct ArgumentSource {
 // "this", and the body's code.  False when the call depth is exhausted.
 bool enter_body(Run &run, ScriptObject *function, const Value &this_value, ArgumentSource source, int return_pc,
                 int stack_depth, int32_t *body) {
-    Script *s = run.script;
+    Machine *s = run.script;
     if (s->frame_top + 1 >= TM_MAX_CALL_DEPTH) {
         script_error(s, "call stack overflow");
         if (source.array) free_string_arguments(source.array, source.count);
@@ -103,9 +103,8 @@ bool enter_body(Run &run, ScriptObject *function, const Value &this_value, Argum
     ScriptObject *activation = push_scope(s);
     PrependProperty(s, "Global", object_value(&s->global_object), ReadOnly | DontEnum | NotOwned, activation);
 
-    Value made = null_value();
-    ObjectConstruct(&made, s, null_value(), nullptr, 0);
-    ScriptObject *arguments = made.payload.object;
+    ScriptObject *arguments = MakePlainObject(s);
+    Value made = object_value(arguments);
     PrependProperty(s, "length", number_value(source.count), DontEnum, arguments);
     for (int i = source.count - 1; i >= 0; i--) {
         Value argument = owned_copy(source.array ? source.array[i] : take_value(run));
@@ -132,11 +131,9 @@ bool enter_body(Run &run, ScriptObject *function, const Value &this_value, Argum
 // Runs a script constructor on a new object whose holder and prototype link
 // are set before the body runs.
 void construct_with_script(Run &run, ScriptObject *constructor, const Value &prototype, int argc) {
-    Script *s = run.script;
-    Value made = null_value();
-    ObjectConstruct(&made, s, null_value(), nullptr, 0);
-    if (!is(made, ValueType::Object)) made = object_value(AllocObject(s));
-    ScriptObject *object = made.payload.object;
+    Machine *s = run.script;
+    ScriptObject *object = MakePlainObject(s);
+    Value made = object_value(object);
     if (is(prototype, ValueType::Object)) SetPrototype(s, object, prototype.payload.object);
     hold_here(run, object);
 
@@ -158,7 +155,7 @@ void construct_with_script(Run &run, ScriptObject *constructor, const Value &pro
 }  // namespace
 
 void op_call(Run &run) {
-    Script *s = run.script;
+    Machine *s = run.script;
     int argc = read_operand(run);
     if (!need_values(run, argc + 1)) return;
     Value callee = stack_at(run, argc);
@@ -207,7 +204,7 @@ void op_call(Run &run) {
 }
 
 void op_new(Run &run) {
-    Script *s = run.script;
+    Machine *s = run.script;
     int argc = read_operand(run);
     if (!need_values(run, argc + 1)) return;
     Value constructor = FollowReference(stack_at(run, argc));
@@ -243,7 +240,7 @@ void op_new(Run &run) {
 }
 
 void op_return(Run &run, bool with_value) {
-    Script *s = run.script;
+    Machine *s = run.script;
     Value v = undefined_value();
     if (with_value) {
         if (!need_values(run, 1)) return;
@@ -273,7 +270,7 @@ void op_return(Run &run, bool with_value) {
         } else if (run.outermost) {
             // The host gets the object with the counts the script still
             // holds: what the call released is settled before they are read.
-            SettleReleases(s, &v, 1);
+            settle_releases(s, &v, 1);
             hand_over(s, v.payload.object);
         } else {
             hold_object(s, -1, frame.saved_code, v.payload.object, true);
@@ -284,7 +281,7 @@ void op_return(Run &run, bool with_value) {
 }
 
 bool enter_function(Run &run, const Value &entry, Value *args, int argc, Value *result) {
-    Script *s = run.script;
+    Machine *s = run.script;
     Value f = FollowReference(entry);
     ScriptObject *function = nullptr;
     if (is(f, ValueType::Object)) {

@@ -27,7 +27,7 @@ struct ScanEffect {
 };
 
 void apply_scan(Run &run, const ScanEffect &effect) {
-    Script *s = run.script;
+    Machine *s = run.script;
     // The discriminants go first: scopes are popped once nothing pushed inside them is on the stack.
     for (int i = 0; i < effect.switches_left && s->value_stack_top > run.base_stack; i++) drop_owned(take_value(run));
     for (int i = 0; i < effect.scope_pops; i++) pop_scope(s);
@@ -57,7 +57,7 @@ bool replay(int32_t opcode, int &depth, ScanEffect &effect) {
 const char ForInCounterName[] = "#count";
 
 // The for-in counter of the innermost scope: 0 on the first step, then +1.
-int next_for_in_step(Script *s) {
+int next_for_in_step(Machine *s) {
     ScriptObject *scope = innermost_scope(s);
     if (Property *count = FindProperty(ForInCounterName, scope)) {
         count->value.payload.number += 1;
@@ -99,7 +99,7 @@ void op_case_test(Run &run) {
 }
 
 void op_break(Run &run) {
-    Script *s = run.script;
+    Machine *s = run.script;
     if (!need_values(run, 1)) return;
     Value count = take_value(run);
     int levels = IntFromNumber(NumberOf(s, value_of(count)));
@@ -128,7 +128,7 @@ void op_break(Run &run) {
 }
 
 void op_continue(Run &run) {
-    Script *s = run.script;
+    Machine *s = run.script;
     int scan = run.pc;
     int depth = 0;
     ScanEffect effect;
@@ -151,7 +151,7 @@ void op_continue(Run &run) {
 }
 
 void op_for_in_next(Run &run) {
-    Script *s = run.script;
+    Machine *s = run.script;
     int target = read_operand(run);
     if (!need_values(run, 2)) return;
     Value subject = take_value(run);
@@ -194,7 +194,7 @@ void op_for_in_next(Run &run) {
 }
 
 void op_with_begin(Run &run) {
-    Script *s = run.script;
+    Machine *s = run.script;
     if (!need_values(run, 1)) return;
     Value v = take_value(run);
     Value x = owned_copy(v);
@@ -221,7 +221,7 @@ void op_with_begin(Run &run) {
     else drop_owned(v);
 }
 
-void copy_into_scope(Script *s, ScriptObject *o, ScriptObject *scope) {
+void copy_into_scope(Machine *s, ScriptObject *o, ScriptObject *scope) {
     set_class(scope, class_of(o));
     std::vector<ScriptObject *> chain;
     for (ScriptObject *level = o; level && chain.size() < 100000; level = level->prototype) chain.push_back(level);

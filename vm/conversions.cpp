@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "builtins/builtins.h"
+#include "object/factory.h"
 #include "object/object.h"
 #include "platform/fault.h"
 
@@ -30,18 +30,18 @@ constexpr uint64_t SignMask = 0x8000000000000000ULL;
 // Bounds the recursion of conversions that call natives that convert again.
 class DepthGuard {
 public:
-    explicit DepthGuard(Script *s) : s_(s) {
+    explicit DepthGuard(Machine *s) : s_(s) {
         if (s_ && ++s_->native_depth > MaxNativeDepth) {
             --s_->native_depth;
             raise_fault();
         }
     }
     ~DepthGuard() {
-        if (s_ && --s_->native_depth == 0) run_guarded([&] { SettleReleases(s_); });
+        if (s_ && --s_->native_depth == 0) run_guarded([&] { settle_releases(s_); });
     }
 
 private:
-    Script *s_;
+    Machine *s_;
 };
 
 bool is_primitive(const Value &v) {
@@ -152,7 +152,7 @@ char *NumberToText(double n) {
     return StrDup(buffer);
 }
 
-Value DefaultValue(Script *s, int hint, ScriptObject *o) {
+Value DefaultValue(Machine *s, int hint, ScriptObject *o) {
     const char *order[2];
     if (hint == HintNumber) {
         order[0] = "valueOf";
@@ -170,7 +170,7 @@ Value DefaultValue(Script *s, int hint, ScriptObject *o) {
         Property *p = FindProperty(name, o);
         if (!p || !is(p->value, ValueType::NativeFunction)) continue;
         Value result = null_value();
-        native_of(p->value)(&result, s, object_value(o), nullptr, 0);
+        native_of(p->value)(&result, s->script, object_value(o), nullptr, 0);
         if (is_primitive(result)) return result;
         // A method that gives back an object (Object.prototype.valueOf does)
         // makes way for the next one; only when none gives a primitive is
@@ -182,7 +182,7 @@ Value DefaultValue(Script *s, int hint, ScriptObject *o) {
     return last;
 }
 
-Value ToPrimitive(Script *s, Value v, int hint) {
+Value ToPrimitive(Machine *s, Value v, int hint) {
     if (!is(v, ValueType::Object)) return v;
     return DefaultValue(s, hint, v.payload.object);
 }
@@ -204,7 +204,7 @@ bool TruthOf(Value v) {
     }
 }
 
-Value ToNumber(Script *s, Value v) {
+Value ToNumber(Machine *s, Value v) {
     switch (type_of(v)) {
         case ValueType::Undefined:
             return number_value(MakeNaN());
@@ -234,31 +234,31 @@ Value ToNumber(Script *s, Value v) {
     }
 }
 
-double NumberOf(Script *s, Value v) { return ToNumber(s, v).payload.number; }
+double NumberOf(Machine *s, Value v) { return ToNumber(s, v).payload.number; }
 
-Value ToInteger(Script *s, Value v) {
+Value ToInteger(Machine *s, Value v) {
     double n = NumberOf(s, v);
     if (IsNaN(n)) return number_value(0);
     if (n == 0 || IsInfinite(n)) return number_value(n);
     return number_value(truncate(n));
 }
 
-double IntegerOf(Script *s, Value v) { return ToInteger(s, v).payload.number; }
+double IntegerOf(Machine *s, Value v) { return ToInteger(s, v).payload.number; }
 
-Value ToInt32(Script *s, Value v) {
+Value ToInt32(Machine *s, Value v) {
     double n = NumberOf(s, v);
     if (IsNaN(n) || n == 0 || IsInfinite(n)) return number_value(0);
     double k = modulo_2_32(n);
     return number_value(k >= 2147483648.0 ? k - 4294967296.0 : k);
 }
 
-Value ToUint32(Script *s, Value v) {
+Value ToUint32(Machine *s, Value v) {
     double n = NumberOf(s, v);
     if (IsNaN(n) || n == 0 || IsInfinite(n)) return number_value(0);
     return number_value(modulo_2_32(n));
 }
 
-Value ToUint16(Script *s, Value v) {
+Value ToUint16(Machine *s, Value v) {
     double n = NumberOf(s, v);
     if (IsNaN(n) || n == 0 || IsInfinite(n)) return number_value(0);
     double k = std::fmod(truncate(n), 65536.0);
@@ -266,7 +266,7 @@ Value ToUint16(Script *s, Value v) {
     return number_value(k);
 }
 
-Value ToString(Script *s, Value v) {
+Value ToString(Machine *s, Value v) {
     switch (type_of(v)) {
         case ValueType::Undefined:
             return string_value(StrDup("undefined"));
@@ -293,7 +293,7 @@ Value ToString(Script *s, Value v) {
     }
 }
 
-Value *ToObject(Value *result, Script *s, Value this_value, Value v) {
+Value *ToObject(Value *result, Machine *s, Value, Value v) {
     if (is(v, ValueType::Reference)) v = v.payload.property->value;
     switch (type_of(v)) {
         case ValueType::Undefined:
@@ -302,21 +302,21 @@ Value *ToObject(Value *result, Script *s, Value this_value, Value v) {
             *result = v;
             return result;
         case ValueType::Boolean:
-            return BooleanConstruct(result, s, this_value, &v, 1);
         case ValueType::Number:
-            return NumberConstruct(result, s, this_value, &v, 1);
-        case ValueType::String: {
-            // The constructor takes the text over: hand it a copy.
-            Value copy = string_value(StrDup(v.payload.text));
-            return StringConstruct(result, s, this_value, &copy, 1);
-        }
+            *result = object_value(
+                MakeWrapper(s, is(v, ValueType::Boolean) ? ObjectClass::Boolean : ObjectClass::Number, v));
+            return result;
+        case ValueType::String:
+            // The wrapper takes the text over: hand it a copy.
+            *result = object_value(MakeWrapper(s, ObjectClass::String, string_value(StrDup(v.payload.text))));
+            return result;
         default:
             *result = v;
             return result;
     }
 }
 
-double relational_compare(Script *s, Value x, Value y) {
+double relational_compare(Machine *s, Value x, Value y) {
     Value px = ToPrimitive(s, x, HintNumber);
     Value py = ToPrimitive(s, y, HintNumber);
     bool own_x = is(x, ValueType::Object) && is(px, ValueType::String);
@@ -339,7 +339,7 @@ double relational_compare(Script *s, Value x, Value y) {
     return result;
 }
 
-int abstract_equals(Script *s, Value x, Value y) {
+int abstract_equals(Machine *s, Value x, Value y) {
     // Texts made by conversions along the way, freed before returning.
     char *made[4] = {};
     int made_count = 0;
@@ -447,7 +447,7 @@ int strict_equals(Value x, Value y) {
     }
 }
 
-ConvertedText::ConvertedText(Script *s, const Value &v) : text_(nullptr), owned_(false) {
+ConvertedText::ConvertedText(Machine *s, const Value &v) : text_(nullptr), owned_(false) {
     if (is(v, ValueType::String)) {
         text_ = v.payload.text ? v.payload.text : const_cast<char *>("");
         return;

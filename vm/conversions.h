@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "api/script.h"
+#include "vm/machine_state.h"
 
 // The longest text a script can build (64 MiB); longer results raise
 // "Range Error", so a script that doubles a string in a loop runs out of its
@@ -20,22 +20,22 @@ constexpr size_t MaxTextLength = TM_MAX_TEXT_LENGTH;
 constexpr int HintNumber = 1;
 constexpr int HintString = 2;
 
-Value ToPrimitive(Script *script, Value value, int hint);
-Value DefaultValue(Script *script, int hint, ScriptObject *object);
+Value ToPrimitive(Machine *script, Value value, int hint);
+Value DefaultValue(Machine *script, int hint, ScriptObject *object);
 Value ToBoolean(Value value);
-Value ToNumber(Script *script, Value value);
-Value ToInteger(Script *script, Value value);
-Value ToInt32(Script *script, Value value);
-Value ToUint32(Script *script, Value value);
-Value ToUint16(Script *script, Value value);
-Value ToString(Script *script, Value value);
+Value ToNumber(Machine *script, Value value);
+Value ToInteger(Machine *script, Value value);
+Value ToInt32(Machine *script, Value value);
+Value ToUint32(Machine *script, Value value);
+Value ToUint16(Machine *script, Value value);
+Value ToString(Machine *script, Value value);
 // Wraps a Boolean, Number or String in a new object; Undefined and Null raise
 // "Type Error" and come back unchanged; anything else comes back unchanged.
-Value *ToObject(Value *result, Script *script, Value this_value, Value value);
+Value *ToObject(Value *result, Machine *script, Value this_value, Value value);
 
 // The x < y test: 1 true, 0 false, -1 undefined (a NaN was involved).
-double relational_compare(Script *script, Value x, Value y);
-int abstract_equals(Script *script, Value x, Value y);
+double relational_compare(Machine *script, Value x, Value y);
+int abstract_equals(Machine *script, Value x, Value y);
 int strict_equals(Value x, Value y);
 
 // Truncates toward zero to 64 bits and keeps the low 32; NaN, infinities and
@@ -43,8 +43,8 @@ int strict_equals(Value x, Value y);
 int32_t IntFromNumber(double n);
 
 // Shorthands: the double of ToNumber / ToInteger.
-double NumberOf(Script *script, Value value);
-double IntegerOf(Script *script, Value value);
+double NumberOf(Machine *script, Value value);
+double IntegerOf(Machine *script, Value value);
 // ToBoolean as a C++ bool.
 bool TruthOf(Value value);
 
@@ -71,7 +71,7 @@ bool IsNegativeZero(double d);
 // converted text, and frees only what it owns.
 class ConvertedText {
 public:
-    ConvertedText(Script *script, const Value &value);
+    ConvertedText(Machine *script, const Value &value);
     ~ConvertedText();
     ConvertedText(const ConvertedText &) = delete;
     ConvertedText &operator=(const ConvertedText &) = delete;

@@ -20,7 +20,7 @@ const char CompletionName[] = "#completion";
 // What an entry found, put back when it ends unless dismissed.
 class EntryState {
 public:
-    explicit EntryState(Script *s)
+    explicit EntryState(Machine *s)
         : s_(s), frame_top_(s->frame_top), scope_(s->scope_chain), code_(s->code), stack_(s->value_stack_top) {}
     ~EntryState() {
         if (!restore_) return;
@@ -46,7 +46,7 @@ public:
     int stack() const { return stack_; }
 
 private:
-    Script *s_;
+    Machine *s_;
     int frame_top_;
     ScopeNode *scope_;
     int32_t *code_;
@@ -60,7 +60,7 @@ private:
 // released is settled; the outermost entry settles everything.
 class EntryDepth {
 public:
-    explicit EntryDepth(Script *s)
+    explicit EntryDepth(Machine *s)
         : s_(s),
           saved_floor_(s->settle_floor),
           saved_objects_(s->settle_mark_objects),
@@ -77,7 +77,7 @@ public:
     }
     ~EntryDepth() {
         --s_->native_depth;
-        run_guarded([&] { SettleReleases(s_); });
+        run_guarded([&] { settle_releases(s_); });
         s_->settle_floor = saved_floor_;
         s_->settle_mark_objects = saved_objects_;
         s_->settle_mark_properties = saved_properties_;
@@ -91,7 +91,7 @@ public:
     EntryDepth &operator=(const EntryDepth &) = delete;
 
 private:
-    Script *s_;
+    Machine *s_;
     uint64_t saved_floor_;
     int saved_objects_, saved_properties_;
     int saved_settle_at_;
@@ -102,7 +102,7 @@ void free_string_arguments(Value *args, int argc) {
     for (int i = 0; i < argc; i++) drop_owned(args[i]);
 }
 
-Property *completion_property(Script *s) {
+Property *completion_property(Machine *s) {
     if (Property *p = FindOwnProperty(CompletionName, &s->global_object)) return p;
     return PrependProperty(s, CompletionName, null_value(), ReadOnly | DontEnum | DontDelete | Internal,
                            &s->global_object);
@@ -111,7 +111,7 @@ Property *completion_property(Script *s) {
 // The run's result from the completion slot: the value of the last top-level
 // expression statement, Null for a String or when the object would not
 // survive being handed out.  The slot is left Null.
-Value take_completion(Script *s, Property *p) {
+Value take_completion(Machine *s, Property *p) {
     Value v = p->value;
     bool owned = !(p->flags & NotOwned);
     p->value = null_value();
@@ -119,7 +119,7 @@ Value take_completion(Script *s, Property *p) {
     if (!is(v, ValueType::Object) || !owned || !is_counted_object(s, v.payload.object)) return v;
     ScriptObject *o = v.payload.object;
     // Counts are read below: what the run released must be settled first.
-    SettleReleases(s, &v, 1);
+    settle_releases(s, &v, 1);
     if (RefCountOf(o) > 1) {
         ReleaseObject(s, o);
         return v;
@@ -133,13 +133,13 @@ void execute(Run &run);
 // Where the dispatch loop settles what was released, when enough was: at
 // every jump (so every loop), statement end and call, which no long-running
 // code avoids; checking before every instruction would cost more than it finds.
-inline void settle_point(Script *s) {
-    if (SettleDue(s)) SettleReleases(s);
+inline void settle_point(Machine *s) {
+    if (SettleDue(s)) settle_releases(s);
 }
 
 }  // namespace
 
-void grow_value_stack(Script *s) {
+void grow_value_stack(Machine *s) {
     int capacity = s->value_stack_capacity > 0 ? s->value_stack_capacity * 2 : 30;
     Value *stack = static_cast<Value *>(std::realloc(s->value_stack, sizeof(Value) * capacity));
     if (!stack) throw std::bad_alloc();
@@ -153,7 +153,7 @@ bool need_values(Run &run, int count) {
     return false;
 }
 
-void truncate_stack(Script *s, int depth) {
+void truncate_stack(Machine *s, int depth) {
     if (depth < 0) depth = 0;
     while (s->value_stack_top > depth) drop_owned(s->value_stack[--s->value_stack_top]);
 }
@@ -172,7 +172,7 @@ PoppedArguments::PoppedArguments(Run &run, int count) : count_(count) {
         values_ = static_cast<Value *>(std::malloc(sizeof(Value) * count));
         if (!values_) throw std::bad_alloc();
     }
-    Script *s = run.script;
+    Machine *s = run.script;
     Value *from = s->value_stack + s->value_stack_top - count;
     for (int i = 0; i < count; i++) values_[i] = owned_copy(from[i]);
     s->value_stack_top -= count;
@@ -188,7 +188,7 @@ namespace {
 // code array.  Only the host's top-level run takes the budget and resumes a
 // suspended run; eval starts a run of its own.
 void run_top_level(Run &run, EntryState &state, Value *result) {
-    Script *s = run.script;
+    Machine *s = run.script;
     bool resumable = run.outermost && s->code == (s->suspended_code ? s->suspended_code : s->top_code);
     if (resumable) {
         state.restore_to_top_level();
@@ -208,6 +208,7 @@ void run_top_level(Run &run, EntryState &state, Value *result) {
     bool resuming = resumable && s->suspended_code;
     if (resumable) {
         s->suspended_code = nullptr;
+        s->run_suspended = false;
         if (!resuming) StoreValue(s, completion, null_value());
     } else {
         completion->value = null_value();
@@ -238,7 +239,7 @@ void run_function(Run &run, EntryState &state, const Value &callee, Value *args,
 }
 
 // The value `name` has along the scope chain; null when nothing has the name.
-Property *find_by_name(Script *s, const char *name) {
+Property *find_by_name(Machine *s, const char *name) {
     Property *found = nullptr;
     for (ScopeNode *node = s->scope_chain; node && !found; node = node->next) found = FindProperty(name, node->object);
     return found;
@@ -247,7 +248,7 @@ Property *find_by_name(Script *s, const char *name) {
 }  // namespace
 
 // The shared core of the three entries: refusals, the entry guards, the Run.
-Value *vm_run(Value *result, Script *s, const char *name, Value *function, Value *args, int argc) {
+Value *vm_run(Value *result, Machine *s, const char *name, Value *function, Value *args, int argc) {
     if (!result) return result;
     *result = null_value();
     if (!s) return result;
@@ -282,13 +283,14 @@ namespace {
 // One instruction after another until the code ends, the entry frame
 // returns, an error is recorded or the budget runs out.
 void execute(Run &run) {
-    Script *s = run.script;
+    Machine *s = run.script;
     for (;;) {
         if (run.pc < 0 || s->error_flag || s->exit_requested) return;
         if (run.threshold > 0 && s->instruction_counter++ >= run.threshold) {
             s->instruction_counter = 0;
             s->resume_pc = run.pc;
             s->suspended_code = run.code;
+            s->run_suspended = true;
             run.suspended = true;
             return;
         }

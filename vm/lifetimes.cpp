@@ -16,6 +16,7 @@
 //  - an object handed out of the engine to the host keeps the counts the
 //    script holds, or count 0 as the host's own reference (hand_over).
 #include <cstring>
+#include <vector>
 
 #include "vm/machine.h"
 #include "vm/vm.h"
@@ -26,7 +27,7 @@ constexpr uint32_t HolderFlags = DontEnum | Internal | NameOwned;
 
 }  // namespace
 
-Property *write_target(Script *s, Property *p) {
+Property *write_target(Machine *s, Property *p) {
     if (!(p->flags & Detached)) return p;
     ScriptObject *o = p->owner;
     if (!o) return nullptr;
@@ -49,7 +50,7 @@ char *format_code_address(char *out, const int32_t *code) {
     return out;
 }
 
-void hold_object(Script *s, int pc, const int32_t *code, ScriptObject *o, bool counted, bool always) {
+void hold_object(Machine *s, int pc, const int32_t *code, ScriptObject *o, bool counted, bool always) {
     if (!o || o == &s->global_object || (!always && !is_counted_object(s, o))) return;
     // "#%d%x": the instruction's index, then the code array's address in hexadecimal.
     char name[48];
@@ -69,7 +70,7 @@ void hold_object(Script *s, int pc, const int32_t *code, ScriptObject *o, bool c
     PrependProperty(s, StrDup(name), object_value(o), HolderFlags, scope);
 }
 
-void vm_release_holders(Script *s, const int32_t *code, const Value &result) {
+void vm_release_holders(Machine *s, const int32_t *code, const Value &result) {
     char suffix[2 * sizeof(uintptr_t) + 1];
     size_t suffix_length = static_cast<size_t>(format_code_address(suffix, code) - suffix);
     ScriptObject *kept = is(result, ValueType::Object) && is_counted_object(s, result.payload.object)
@@ -83,8 +84,16 @@ void vm_release_holders(Script *s, const int32_t *code, const Value &result) {
     if (kept) DropCountKeepingObject(s, kept);
 }
 
-void hand_over(Script *s, ScriptObject *o) {
+void hand_over(Machine *s, ScriptObject *o) {
     if (!is_counted_object(s, o)) return;
     if (RefCountOf(o) > 1) ReleaseObject(s, o);
     else DropCountKeepingObject(s, o);
+}
+
+void settle_releases(Machine *s, const Value *extra, int extra_count) {
+    std::vector<ScriptObject *> running;
+    for (int i = 0; i <= s->frame_top && i < s->frame_capacity; i++) running.push_back(s->frames[i].function);
+    SettleReleases(s, {{s->value_stack, static_cast<size_t>(s->value_stack_top)},
+                       {extra, static_cast<size_t>(extra_count)},
+                       {running.data(), running.size()}});
 }

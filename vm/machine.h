@@ -11,12 +11,12 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "api/script.h"
+#include "vm/machine_state.h"
 #include "object/object.h"
 #include "vm/opcodes.h"
 
 struct Run {
-    Script *script;
+    Machine *script;
     int32_t *code;       // the current code array (mirrors script->code)
     int pc;              // index of the next word to read
     int op_pc;           // index of the opcode of the instruction being run
@@ -35,9 +35,9 @@ constexpr uint32_t SwitchFallMark = 0x46414C4Cu;
 
 // ---- operand stack ---------------------------------------------------------
 
-void grow_value_stack(Script *script);
+void grow_value_stack(Machine *script);
 
-inline void push_value(Script *s, const Value &v) {
+inline void push_value(Machine *s, const Value &v) {
     if (s->value_stack_top >= s->value_stack_capacity) grow_value_stack(s);
     s->value_stack[s->value_stack_top++] = v;
 }
@@ -58,14 +58,14 @@ inline void drop_owned(const Value &v) {
     if (is(v, ValueType::String)) std::free(v.payload.text);
 }
 // Drops stack entries down to `depth`, freeing their texts.
-void truncate_stack(Script *script, int depth);
+void truncate_stack(Machine *script, int depth);
 
 // The record a write through a Reference goes to: the record itself or, for
 // one deleted while the Reference waited on the stack (a call in the middle
 // of an assignment deleted it), the owner's property of the same name, made
 // anew as a fresh assignment would.  Null for a deleted binding (no owner) or
 // when the owner refuses a new property.  (lifetimes.cpp)
-Property *write_target(Script *script, Property *property);
+Property *write_target(Machine *script, Property *property);
 
 // The value a Reference designates (one step), or the value itself.
 inline const Value &value_of(const Value &v) { return is(v, ValueType::Reference) ? v.payload.property->value : v; }
@@ -77,15 +77,15 @@ inline int32_t read_operand(Run &run) { return run.code[run.pc++]; }
 
 // ---- scopes (scope_chain.cpp) ------------------------------------------------
 
-inline ScriptObject *innermost_scope(Script *s) { return s->scope_chain ? s->scope_chain->object : &s->global_object; }
+inline ScriptObject *innermost_scope(Machine *s) { return s->scope_chain ? s->scope_chain->object : &s->global_object; }
 // A fresh empty scope object on the chain; the chain holds one count of it.
-ScriptObject *push_scope(Script *script);
+ScriptObject *push_scope(Machine *script);
 // Drops the innermost scope ("tried to delete ..." messages at the bottom).
-void pop_scope(Script *script);
+void pop_scope(Machine *script);
 // Pops scopes until `node` is the head (never the global scope).
-void pop_scopes_to(Script *script, ScopeNode *node);
+void pop_scopes_to(Machine *script, ScopeNode *node);
 // The node of the global object: the last of the chain.
-ScopeNode *global_scope_node(Script *script);
+ScopeNode *global_scope_node(Machine *script);
 
 // Writes the decimal text of `n` at `out` (room for 21 characters and the
 // terminator) and returns the position of the terminator.  Faster than
@@ -100,12 +100,12 @@ char *format_decimal(char *out, int64_t n);
 // caller has already given the object the holder's count.  Declared functions
 // and the global object need no holder, except with `always` (transient
 // wrappers, which nothing else can reach).
-void hold_object(Script *script, int pc, const int32_t *code, ScriptObject *object, bool counted = false,
+void hold_object(Machine *script, int pc, const int32_t *code, ScriptObject *object, bool counted = false,
                  bool always = false);
 // A holder for an object made by the current instruction.
 inline void hold_here(Run &run, ScriptObject *object) { hold_object(run.script, run.op_pc, run.code, object); }
 // True for objects that take counts (everything but declared functions and the global object).
-bool is_counted_object(Script *script, const ScriptObject *object);
+bool is_counted_object(Machine *script, const ScriptObject *object);
 
 // ---- stores ----------------------------------------------------------------
 
@@ -113,15 +113,15 @@ bool is_counted_object(Script *script, const ScriptObject *object);
 // NotOwned), keeps an Array's "length" current, copies a String, counts an
 // Object.  Does not test ReadOnly.  Returns false when the array rules
 // refused the value ("Range Error" raised) and nothing was stored.
-bool store_value(Script *script, Property *property, const Value &value);
+bool store_value(Machine *script, Property *property, const Value &value);
 // The same for a Value the caller owns: a String's text is moved, not copied.
-bool store_moved(Script *script, Property *property, Value value);
+bool store_moved(Machine *script, Property *property, Value value);
 // Writes a Number without the array rules (increment and decrement).
-void store_number(Script *script, Property *property, double number);
+void store_number(Machine *script, Property *property, double number);
 
 // Drops one count of an object handed out of the engine; an object that
 // nothing else holds keeps count 0 (the receiver's reference).
-void hand_over(Script *script, ScriptObject *object);
+void hand_over(Machine *script, ScriptObject *object);
 
 // ---- instruction handlers ---------------------------------------------------
 
@@ -154,13 +154,13 @@ void op_break(Run &run);
 void op_continue(Run &run);
 void op_for_in_next(Run &run);
 void op_with_begin(Run &run);
-void copy_into_scope(Script *script, ScriptObject *object, ScriptObject *scope);
+void copy_into_scope(Machine *script, ScriptObject *object, ScriptObject *scope);
 
 // operators.cpp
 // a op b for the binary operator opcodes (ADD ... USHR, AND, OR, comparisons).
 // Operands are values, not References; nothing is freed; a String result is
 // a fresh heap text.
-Value binary_operation(Script *script, int32_t opcode, const Value &a, const Value &b);
+Value binary_operation(Machine *script, int32_t opcode, const Value &a, const Value &b);
 // The binary operator behind a compound assignment opcode.
 int32_t operator_of_assignment(int32_t opcode);
 void op_binary(Run &run, int32_t opcode);

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "api/script.h"
+#include "vm/machine_state.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ bool stack_effect(int32_t opcode, int32_t first_operand, int *taken, int *left) 
     return true;
 }
 
-int32_t skip_instruction(Script *script, int *pc) {
+int32_t skip_instruction(Machine *script, int *pc) {
     int32_t opcode = script->code[*pc];
     *pc += 1;
     int operands = operand_count(opcode);

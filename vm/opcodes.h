@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-struct Script;
+struct Machine;
 
 // X(name, number, operand words, entries taken, entries left, meaning)
 #define TAMSEL_OPCODES(X)                                                                                        \
@@ -127,4 +127,4 @@ bool stack_effect(int32_t opcode, int32_t first_operand, int *taken, int *left);
 
 // Reads the opcode at *pc, advances *pc past the whole instruction and
 // returns the opcode.  Interprets no operand.
-int32_t skip_instruction(Script *script, int *pc);
+int32_t skip_instruction(Machine *script, int *pc);

@@ -10,12 +10,12 @@
 
 namespace {
 
-int32_t int32_of(Script *s, const Value &v) { return static_cast<int32_t>(NumberOf(s, ToInt32(s, v))); }
-uint32_t uint32_of(Script *s, const Value &v) { return static_cast<uint32_t>(NumberOf(s, ToUint32(s, v))); }
+int32_t int32_of(Machine *s, const Value &v) { return static_cast<int32_t>(NumberOf(s, ToInt32(s, v))); }
+uint32_t uint32_of(Machine *s, const Value &v) { return static_cast<uint32_t>(NumberOf(s, ToUint32(s, v))); }
 
 bool is_object(const Value &v) { return is(v, ValueType::Object); }
 
-Value add(Script *s, const Value &a, const Value &b) {
+Value add(Machine *s, const Value &a, const Value &b) {
     Value pa = ToPrimitive(s, a, HintNumber);
     Value pb = ToPrimitive(s, b, HintNumber);
     // A primitive made from an object is ours to free; a String operand's text is not.
@@ -54,7 +54,7 @@ double remainder_of(double x, double y) {
 
 }  // namespace
 
-Value binary_operation(Script *s, int32_t opcode, const Value &a, const Value &b) {
+Value binary_operation(Machine *s, int32_t opcode, const Value &a, const Value &b) {
     switch (opcode) {
         case ADD:
             return add(s, a, b);
@@ -161,7 +161,7 @@ void op_binary(Run &run, int32_t opcode) {
 
 void op_unary(Run &run, int32_t opcode) {
     if (!need_values(run, 1)) return;
-    Script *s = run.script;
+    Machine *s = run.script;
     Value a = stack_top(run);
     const Value &x = value_of(a);
     Value result;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "builtins/builtins.h"
+#include "object/factory.h"
 #include "vm/conversions.h"
 #include "vm/machine.h"
 
@@ -29,7 +29,7 @@ Value read_standard_input() {
 
 // The value of a top-level expression statement, kept with a count so that
 // the run's result never names a released object.
-void record_completion(Script *s, Property *completion, const Value &v) {
+void record_completion(Machine *s, Property *completion, const Value &v) {
     const Value &x = value_of(v);
     switch (type_of(x)) {
         case ValueType::Undefined:
@@ -55,7 +55,7 @@ void op_pop(Run &run) {
 }
 
 void op_print(Run &run) {
-    Script *s = run.script;
+    Machine *s = run.script;
     if (!need_values(run, 1)) return;
     Value v = take_value(run);
     {
@@ -67,7 +67,7 @@ void op_print(Run &run) {
 }
 
 void op_read(Run &run) {
-    Script *s = run.script;
+    Machine *s = run.script;
     const char *name = s->name_pool[read_operand(run)];
     Property *p = nullptr;
     for (ScopeNode *node = s->scope_chain; node && !p; node = node->next) p = FindProperty(name, node->object);
@@ -88,26 +88,25 @@ void op_read(Run &run) {
 }
 
 void op_array_literal(Run &run) {
-    Script *s = run.script;
+    Machine *s = run.script;
     int count = read_operand(run);
     if (!need_values(run, count)) return;
     Value array = null_value();
     {
         PoppedArguments elements(run, count);
-        ArrayConstruct(&array, s, null_value(), elements.data(), count);
+        bool length_refused = false;
+        array = object_value(MakeArray(s, elements.data(), count, &length_refused));
+        if (length_refused) script_raise(s, "Range Error");
     }
     push_value(s, array);
     if (is(array, ValueType::Object)) hold_here(run, array.payload.object);
 }
 
 void op_object_literal(Run &run) {
-    Script *s = run.script;
+    Machine *s = run.script;
     int pairs = read_operand(run);
     if (pairs < 0 || !need_values(run, 2 * pairs)) return;
-    Value made = null_value();
-    ObjectConstruct(&made, s, null_value(), nullptr, 0);
-    if (!is(made, ValueType::Object)) made = object_value(AllocObject(s));
-    ScriptObject *o = made.payload.object;
+    ScriptObject *o = MakePlainObject(s);
     hold_here(run, o);
     // The pairs come off the stack last first, so the first pair ends up at the head.
     for (int i = 0; i < pairs; i++) {
@@ -125,5 +124,5 @@ void op_object_literal(Run &run) {
         else p = PrependProperty(s, name, null_value(), NameOwned, o);
         store_moved(s, p, v);
     }
-    push_value(s, made);
+    push_value(s, object_value(o));
 }

@@ -1,17 +1,17 @@
 // The run-time scope chain, and decimal formatting for the names the engine makes.
 #include "vm/machine.h"
 
-ScriptObject *push_scope(Script *s) { return PushScope(s); }
+ScriptObject *push_scope(Machine *s) { return PushScope(s); }
 
-void pop_scope(Script *s) {
+void pop_scope(Machine *s) {
     if (const char *refused = PopScope(s)) script_add_message(s, refused);
 }
 
-void pop_scopes_to(Script *s, ScopeNode *target) {
+void pop_scopes_to(Machine *s, ScopeNode *target) {
     while (s->scope_chain && s->scope_chain != target && s->scope_chain->next) pop_scope(s);
 }
 
-ScopeNode *global_scope_node(Script *s) {
+ScopeNode *global_scope_node(Machine *s) {
     ScopeNode *node = s->scope_chain;
     while (node && node->next) node = node->next;
     return node;
@@ -31,6 +31,6 @@ char *format_decimal(char *out, int64_t n) {
     return out;
 }
 
-bool is_counted_object(Script *s, const ScriptObject *o) {
+bool is_counted_object(Machine *s, const ScriptObject *o) {
     return o && o != &s->global_object && !IsDeclaredFunction(o);
 }

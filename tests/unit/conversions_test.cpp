@@ -7,6 +7,7 @@
 #include <string>
 
 #include "api/script.h"
+#include "compiler/pools.h"
 #include "object/object.h"
 #include "tamsel.h"
 #include "vm/conversions.h"

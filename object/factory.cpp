@@ -1,0 +1,132 @@
+#include "object/factory.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "object/object.h"
+
+IndexName::IndexName(int64_t i) {
+    char digits[24];
+    int n = 0;
+    bool negative = i < 0;
+    uint64_t u = negative ? 0 - static_cast<uint64_t>(i) : static_cast<uint64_t>(i);
+    do {
+        digits[n++] = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u);
+    int k = 0;
+    if (negative) text[k++] = '-';
+    while (n) text[k++] = digits[--n];
+    text[k] = '\0';
+}
+
+namespace {
+
+constexpr uint32_t LengthFlags = DontEnum | DontDelete;
+constexpr uint32_t WrapperLengthFlags = ReadOnly | DontEnum | DontDelete;
+
+// The globals that hold the prototypes, in the order of ObjectHeap::prototype_slots.
+constexpr const char *PrototypeNames[PrototypeSlotCount] = {
+    "ObjectPrototype", "FunctionPrototype", "ArrayPrototype", "StringPrototype",
+    "BooleanPrototype", "NumberPrototype", "DatePrototype", "RegExPrototype",
+};
+
+// The global property named `name`.  Objects are made on every call, so the
+// property found last is remembered and checked before it is used again: it
+// must still sit on the global object under the same name (a deleted one is
+// Detached or has been reset, and a freed one was forgotten when it was freed).
+Property *prototype_global(ObjectHeap *heap, const char *name) {
+    for (int i = 0; i < PrototypeSlotCount; i++) {
+        if (!SameName(PrototypeNames[i], name)) continue;
+        Property *slot = heap->prototype_slots[i];
+        if (slot && slot->owner == &heap->global_object && !(slot->flags & Detached) && SameName(slot->name, name))
+            return slot;
+        slot = FindOwnProperty(name, &heap->global_object);
+        heap->prototype_slots[i] = slot;
+        return slot;
+    }
+    return FindOwnProperty(name, &heap->global_object);
+}
+
+ScriptObject *new_object(ObjectHeap *heap, ObjectClass klass, const char *prototype_name) {
+    ScriptObject *o = AllocObject(heap);
+    set_class(o, klass);
+    SetPrototype(heap, o, GetPrototypeByName(heap, prototype_name));
+    return o;
+}
+
+// Adds element k, counted as the store rule counts.
+void add_element(ObjectHeap *heap, ScriptObject *array, int k, Value v) {
+    uint32_t flags = 0;
+    if (is(v, ValueType::Object) && v.payload.object) {
+        if (IsDeclaredFunction(v.payload.object)) flags = NotOwned;
+        else RetainObject(heap, v.payload.object);
+    }
+    PrependProperty(heap, StrDup(IndexName(k).text), v, flags, array);
+}
+
+// A length given as a number: its value modulo 2^32.
+double array_length(double x) {
+    double k = std::fmod(std::trunc(x), 4294967296.0);
+    return k < 0 ? k + 4294967296.0 : k;
+}
+
+}  // namespace
+
+ScriptObject *GetPrototypeByName(ObjectHeap *heap, const char *global_name) {
+    Property *p = prototype_global(heap, global_name);
+    return p && is(p->value, ValueType::Object) ? p->value.payload.object : nullptr;
+}
+ScriptObject *GetObjectPrototype(ObjectHeap *heap) { return GetPrototypeByName(heap, "ObjectPrototype"); }
+ScriptObject *GetFunctionPrototype(ObjectHeap *heap) { return GetPrototypeByName(heap, "FunctionPrototype"); }
+
+ScriptObject *MakePlainObject(ObjectHeap *heap) {
+    ScriptObject *o = new_object(heap, ObjectClass::Object, "ObjectPrototype");
+    StartCountAtZero(heap, o);
+    return o;
+}
+
+ScriptObject *MakeArray(ObjectHeap *heap, Value *elements, int count, bool *length_refused) {
+    ScriptObject *o = new_object(heap, ObjectClass::Array, "ArrayPrototype");
+    if (count == 1 && is(elements[0], ValueType::Number)) {
+        double x = elements[0].payload.number;
+        if (x < 0 || std::isnan(x) || std::isinf(x)) *length_refused = true;
+        else PrependProperty(heap, "length", number_value(array_length(x)), LengthFlags, o);
+    } else {
+        PrependProperty(heap, "length", number_value(count), LengthFlags, o);
+        for (int k = 0; k < count; k++) {
+            add_element(heap, o, k, elements[k]);
+            // The text now belongs to the element.
+            if (is(elements[k], ValueType::String)) elements[k] = undefined_value();
+        }
+    }
+    StartCountAtZero(heap, o);
+    return o;
+}
+
+ScriptObject *MakeWrapper(ObjectHeap *heap, ObjectClass klass, Value primitive) {
+    const char *prototype = klass == ObjectClass::Boolean  ? "BooleanPrototype"
+                            : klass == ObjectClass::Number ? "NumberPrototype"
+                            : klass == ObjectClass::Date   ? "DatePrototype"
+                                                           : "StringPrototype";
+    ScriptObject *o = new_object(heap, klass, prototype);
+    PrependProperty(heap, "Value", primitive, Internal, o);
+    if (klass == ObjectClass::String)
+        PrependProperty(heap, "length", number_value(static_cast<double>(std::strlen(primitive.payload.text))),
+                        WrapperLengthFlags, o);
+    StartCountAtZero(heap, o);
+    return o;
+}
+
+ScriptObject *MakeFunctionObject(ObjectHeap *heap, int parameter_count, Value code) {
+    ScriptObject *f = new_object(heap, ObjectClass::Function, "FunctionPrototype");
+    SetOwnProperty(heap, "length", number_value(parameter_count), f)->flags |= ReadOnly | DontEnum | DontDelete;
+    SetOwnProperty(heap, "#func", code, f)->flags |= DontEnum | DontDelete | Internal;
+
+    ScriptObject *p = MakePlainObject(heap);
+    SetOwnProperty(heap, "constructor", object_value(f), p)->flags |= DontEnum | NotOwned;
+    // The "prototype" property owns its object: one count.
+    SetOwnProperty(heap, "prototype", object_value(p), f)->flags |= DontDelete;
+    RetainObject(heap, p);
+    return f;
+}

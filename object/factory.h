@@ -1,0 +1,41 @@
+// Making the objects every subsystem needs: plain objects, arrays, the
+// Boolean/Number/String wrappers and function objects, each with its class
+// and prototype and a count of zero.  The compiler, the engine, the
+// conversions, the built-in constructors and the host interface all make
+// them here.
+#pragma once
+
+#include <cstdint>
+
+#include "object/heap.h"
+
+// The decimal name of an element's index.
+struct IndexName {
+    char text[24];
+    explicit IndexName(int64_t i);
+};
+
+// The prototype objects, looked up by their global names ("ObjectPrototype",
+// "FunctionPrototype", "ArrayPrototype", ...); null when the global is gone
+// or no longer holds an object.
+ScriptObject *GetPrototypeByName(ObjectHeap *heap, const char *global_name);
+ScriptObject *GetObjectPrototype(ObjectHeap *heap);
+ScriptObject *GetFunctionPrototype(ObjectHeap *heap);
+
+// A new object of class Object.
+ScriptObject *MakePlainObject(ObjectHeap *heap);
+
+// An array as `new Array(elements...)` makes it: one Number element gives the
+// length (and `*length_refused` is set, leaving the array without a length,
+// when it is negative, NaN or infinite); otherwise the elements in order.
+// The texts of String elements are taken over; Object elements are counted
+// (a declared function is linked NotOwned).
+ScriptObject *MakeArray(ObjectHeap *heap, Value *elements, int count, bool *length_refused);
+
+// A Boolean, Number, Date or String object holding `primitive` in "Value"
+// (a String's text is taken over, and gives the object its "length").
+ScriptObject *MakeWrapper(ObjectHeap *heap, ObjectClass klass, Value primitive);
+
+// A function object for compiled code: "length", "#func" (the Code value,
+// taken over) and a fresh "prototype" object linked back by "constructor".
+ScriptObject *MakeFunctionObject(ObjectHeap *heap, int parameter_count, Value code);

@@ -1,0 +1,96 @@
+// The object heap: the part of a Script the object model owns.  The global
+// object, the scope chain's links, the live list, the recycling pools, the
+// queues of deferred release and the cache of prototype globals.  A Script
+// is built on one (see compiler/script.h); object/ sees nothing else of it.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "object/value.h"
+
+// One link of a scope chain, innermost first; the last node holds the global object.
+struct ScopeNode {
+    ScriptObject *object;
+    ScopeNode *next;
+};
+
+// The allocation unit of an object: links into the heap's list of live
+// objects, then the object the rest of the system sees.
+struct ObjectRecord {
+    ObjectRecord *previous;
+    ObjectRecord *next;
+    uint64_t serial;      // allocation order (see ObjectHeap::settle_floor)
+    int32_t queue_state;  // where a deferred release stands (object/object.cpp)
+    ScriptObject object;
+};
+
+// The allocation unit of a property: the record hosts see, then its serial
+// (behind the record, so that the fields a lookup reads sit where they would
+// in a bare record).
+struct PropertyRecord {
+    Property property;
+    uint64_t serial;
+};
+
+// A recycling pool: taking pops the last record given back.
+template <class T>
+struct RecordPool {
+    T **items = nullptr;
+    int count = 0;
+    int capacity = 0;
+};
+
+constexpr int PrototypeSlotCount = 8;
+
+struct ObjectHeap {
+    ScriptObject global_object;
+    ScopeNode *scope_chain;
+
+    RecordPool<ScriptObject> free_objects;
+    RecordPool<Property> free_properties;
+    RecordPool<ScopeNode> free_scope_nodes;
+
+    // Every allocated object that is not in the free pool.
+    ObjectRecord *live_objects;
+    // The global properties that held the prototypes when last looked up
+    // (validated on use; forgotten whenever a property record is freed).
+    Property *prototype_slots[PrototypeSlotCount];
+
+    // Depth of nested engine entries and native recursion, kept by the
+    // engine.  While it is above zero, or while a run is suspended, natives
+    // may hold objects without counts, so releases are deferred.
+    int native_depth;
+    bool run_suspended;
+
+    // Deferred release (object/object.h): objects whose count reached zero
+    // and property records taken out of their lists while a run was in
+    // progress or suspended, waiting for the next settle.
+    RecordPool<ScriptObject> pending_objects;
+    RecordPool<Property> pending_properties;
+    // Pending records beyond which the engine settles between instructions,
+    // and the flag that says so (one test per instruction).
+    int settle_at;
+    int settle_due;
+    // Pending objects right after the last settle: when a pool runs dry and
+    // more have been queued since, the next instruction settles (the queued
+    // objects may hold many records).
+    int settled_objects;
+    // The serial of the newest object or property record.
+    uint64_t allocation_serial;
+    // Records with a smaller serial may be held by natives of enclosing runs:
+    // a settle leaves them pending.
+    uint64_t settle_floor;
+    // Where the innermost engine entry's part of the pending lists begins.
+    int settle_mark_objects;
+    int settle_mark_properties;
+};
+
+// What a settle keeps besides records older than the floor, as the engine
+// hands it over: the values on its operand stack and a few more it holds,
+// and the functions whose bodies are running.
+struct SettleRoots {
+    std::span<const Value> stack;
+    std::span<const Value> extra;
+    std::span<ScriptObject *const> running;
+};

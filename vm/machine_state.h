@@ -1,0 +1,81 @@
+// The machine: the part of a Script the engine owns.  It is built on the
+// object heap and the message list, and holds the program (the code and the
+// literal pools the compiler fills), the operand stack, the frames, the
+// budget and the handlers.  The compiler writes the program and uses the
+// frames to save enclosing bodies; the Script record composes the machine
+// with the compiler's own state (compiler/script.h).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "object/heap.h"
+#include "vm/messages.h"
+
+// A saved code array: at compile time the enclosing body of a nested
+// function; at run time a call frame.
+struct CodeFrame {
+    int32_t return_pc;       // where the caller resumes; -1 for an entry frame
+    int32_t saved_length;    // compile time: enclosing code_length
+    int32_t saved_capacity;  // compile time: enclosing code_capacity
+    int32_t frame_argc;      // run time: argument count
+    int32_t stack_depth;     // run time: operand-stack depth to restore on return
+    ScopeNode *saved_scope;  // run time: scope chain at call time
+    int32_t *saved_code;     // the enclosing / caller's code array
+    ScriptObject *function;  // run time: the function whose body runs (kept while it runs)
+};
+
+struct Machine : ObjectHeap, MessageList {
+    // The Script this machine belongs to, as host and built-in functions receive it.
+    Script *script;
+
+    // The program: the code array being run or compiled, the top-level one
+    // (`code` points elsewhere while a body runs or compiles), and the
+    // literal pools instructions index.
+    int32_t *code;
+    int32_t code_length;
+    int32_t code_capacity;
+    int32_t *top_code;
+    char **name_pool;
+    int name_pool_last;
+    int name_pool_capacity;
+    char **string_pool;
+    int string_pool_last;
+    int string_pool_capacity;
+    double *number_pool;
+    int number_pool_last;
+    int number_pool_capacity;
+
+    Value *value_stack;
+    int value_stack_top;
+    int value_stack_capacity;
+
+    CodeFrame *frames;
+    int frame_top;        // index of the top frame; -1 when empty
+    int frame_capacity;
+
+    // The budget: instructions per slice, those run so far, and where a
+    // suspended run stopped (resume_pc indexes suspended_code; null when no
+    // suspended run is pending).
+    int threshold;
+    int instruction_counter;
+    int resume_pc;
+    int32_t *suspended_code;
+
+    OutputHandler output_handler;
+    InputHandler input_handler;
+
+    // Set by `exit`: every engine entry still running ends, the outermost clears it.
+    int exit_requested;
+    // Calls of the interface in progress, and a tm_script_free that waits
+    // for the outermost of them to return (a requested exit then stands).
+    int interface_depth;
+    int free_requested;
+};
+
+// Settles what was released (ObjectHeap's deferred release), keeping what
+// the operand stack, the running bodies and `extra` reach.  (lifetimes.cpp)
+void settle_releases(Machine *machine, const Value *extra = nullptr, int extra_count = 0);
+
+// Largest nesting of engine entries and recursive conversions before a fault.
+constexpr int MaxNativeDepth = 200;
