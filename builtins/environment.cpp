@@ -113,6 +113,8 @@ void BuildGlobalEnvironment(Script *s) {
     DefineProperty(s, "parseFloat", native_value(GlobalParseFloat), global);
     DefineProperty(s, "parseInt", native_value(GlobalParseInt), global);
     DefineProperty(s, "eval", native_value(GlobalEval), global);
+    // The compiler makes the objects of regular-expression literals this way.
+    s->make_regexp = RegExpConstruct;
     add_flagged(s, global, "NaN", number_value(GlobalNaN), DontEnum | DontDelete);
     add_flagged(s, global, "Infinity", number_value(MakePositiveInfinity()), DontEnum | DontDelete);
     add_flagged(s, global, "undefined", undefined_value(), DontEnum | DontDelete);

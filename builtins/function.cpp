@@ -7,6 +7,8 @@
 #include "builtins/builtins.h"
 #include "builtins/class_shape.h"
 #include "builtins/installers.h"
+#include "builtins/native_guards.h"
+#include "compiler/runtime_compile.h"
 #include "object/object.h"
 #include "platform/fault.h"
 #include "vm/conversions.h"
@@ -118,7 +120,49 @@ Value *FunctionApplyMethod(Value *result, Script *s, Value self, Value *args, in
     return run_function(result, s, function, arguments);
 }
 
+// The object the Function constructor returns, before its code is attached.
+ScriptObject *new_runtime_function(Script *s) {
+    ScriptObject *f = AllocObject(s);
+    set_class(f, ObjectClass::Function);
+    ScriptObject *prototype = GetFunctionPrototype(s);
+    SetPrototype(s, f, prototype);
+    PrependProperty(s, "Call", native_value(nullptr), Internal, f);
+    PrependProperty(s, "Construct", native_value(nullptr), Internal, f);
+    PrependProperty(s, "prototype", prototype ? object_value(prototype) : null_value(), DontDelete | NotOwned, f);
+    PrependProperty(s, "length", number_value(1), ReadOnly | DontEnum | DontDelete, f);
+    StartCountAtZero(s, f);
+    return f;
+}
+
 }  // namespace
+
+Value *FunctionConstruct(Value *result, Script *s, Value, Value *args, int argc) {
+    *result = null_value();
+    ScriptObject *f = new_runtime_function(s);
+    *result = object_value(f);
+    // Every argument becomes text; the last one is the body.
+    for (int i = 0; i < argc; i++) {
+        ConvertedText text(s, args[i]);
+        if (!is(args[i], ValueType::String)) args[i] = string_value(text.release());
+    }
+    const char *body = argc > 0 ? args[argc - 1].payload.text : "";
+    Value exec = code_value(nullptr);
+    {
+        CompileSwap swap(s, body, 150);
+        std::vector<const char *> parameter_lists;
+        for (int i = 0; i + 1 < argc; i++) parameter_lists.push_back(args[i].payload.text);
+        compile_function_text(s, parameter_lists.data(), static_cast<int>(parameter_lists.size()));
+        if (s->error_count != 0) {
+            std::printf("\r\n\t%d Function Error(s) found!\r\n", s->error_count);
+            std::fflush(stdout);
+        } else {
+            exec = code_value(swap.keep());
+        }
+    }
+    PrependProperty(s, "#exec", exec, HiddenCountFlags, f);
+    FreeStringArguments(args, argc);
+    return result;
+}
 
 ScriptObject *MakeFunctionConstructor(Script *s) {
     ScriptObject *o = NewConstructorObject(s, FunctionConstruct, FunctionConstruct);
@@ -135,4 +179,3 @@ ScriptObject *MakeFunctionPrototype(Script *s) {
     PrependProperty(s, "length", number_value(0), ConstructorLinkFlags, o);
     return o;
 }
-

@@ -1,13 +1,16 @@
 // The global functions isNaN, isFinite, parseFloat and parseInt.
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 
 #include "builtins/builtins.h"
 #include "builtins/installers.h"
 #include "builtins/native_guards.h"
+#include "compiler/runtime_compile.h"
 #include "object/object.h"
 #include "vm/conversions.h"
+#include "vm/vm.h"
 
 namespace {
 
@@ -90,5 +93,26 @@ Value *GlobalParseInt(Value *result, Script *s, Value, Value *args, int argc) {
         if (digit) value += digit * std::pow(static_cast<double>(radix), static_cast<double>(k));
     }
     *result = number_value(sign * value);
+    return result;
+}
+
+// The text compiles into a code array of its own and runs in the caller's
+// scope chain.
+Value *GlobalEval(Value *result, Script *s, Value, Value *args, int argc) {
+    ArgumentTexts texts(args, argc);  // the text lives until the run ends, however it ends
+    *result = null_value();
+    if (argc >= 1 && is(args[0], ValueType::String)) {
+        CompileSwap swap(s, args[0].payload.text, 500);
+        compile_eval_text(s);
+        if (s->error_count != 0) {
+            std::printf("\r\n\t%d Eval Error(s) found!\r\n", s->error_count);
+            std::fflush(stdout);
+        } else {
+            // The text runs in the caller's scope chain, from its first word.
+            vm_run(result, s, nullptr, nullptr, nullptr, 0);
+            // Its code array goes now, and with it the holders named after it.
+            vm_release_holders(s, s->code, *result);
+        }
+    }
     return result;
 }

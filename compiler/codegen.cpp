@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "builtins/builtins.h"
+#include "object/factory.h"
 #include "compiler/compiler.h"
 #include "compiler/pools.h"
 #include "object/object.h"
@@ -226,7 +226,12 @@ int emit_regex_literal(Script *s, char *body, const char *flags) {
     // A constructor that raises (a bad pattern) makes this a compile error.
     int flagged = s->error_flag;
     s->error_flag = 0;
-    RegExpConstruct(&regex, s, null_value(), args, 2);
+    if (s->make_regexp) {
+        s->make_regexp(&regex, s, null_value(), args, 2);
+    } else {
+        std::free(args[0].payload.text);
+        std::free(args[1].payload.text);
+    }
     if (s->error_flag) s->error_count++;
     s->error_flag |= flagged;
 
