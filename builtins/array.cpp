@@ -42,19 +42,6 @@ constexpr int64_t MaxJoinedLength = static_cast<int64_t>(MaxTextLength);
 // members that materialise missing elements treat the array as sparse.
 constexpr int64_t DenseSlack = 1024;
 
-// The index a property name stands for: its canonical decimal text (no sign,
-// no leading zeros); -1 for any other name.
-int64_t index_of_name(const char *name) {
-    if (name[0] < '0' || name[0] > '9') return -1;
-    if (name[0] == '0') return name[1] ? -1 : 0;
-    int64_t value = 0;
-    for (const char *p = name; *p; p++) {
-        if (*p < '0' || *p > '9' || p - name >= 12) return -1;
-        value = value * 10 + (*p - '0');
-    }
-    return value;
-}
-
 
 void rename_record(Property *p, int64_t index) {
     char *name = StrDup(IndexName(index).text);
@@ -117,7 +104,7 @@ std::vector<Element> gather(ScriptObject *o, int64_t lo, int64_t hi, bool own_on
     if (!o || lo >= hi) return found;
     for (ScriptObject *level = o; level; level = level->prototype) {
         ForEachOwnProperty(level, [&](Property *p) {
-            int64_t i = index_of_name(p->name);
+            int64_t i = IndexOfName(p->name);
             if (i >= lo && i < hi) found.push_back({i, p});
         });
         if (own_only) break;

@@ -5,21 +5,6 @@
 
 #include "object/object.h"
 
-IndexName::IndexName(int64_t i) {
-    char digits[24];
-    int n = 0;
-    bool negative = i < 0;
-    uint64_t u = negative ? 0 - static_cast<uint64_t>(i) : static_cast<uint64_t>(i);
-    do {
-        digits[n++] = static_cast<char>('0' + u % 10);
-        u /= 10;
-    } while (u);
-    int k = 0;
-    if (negative) text[k++] = '-';
-    while (n) text[k++] = digits[--n];
-    text[k] = '\0';
-}
-
 namespace {
 
 constexpr uint32_t LengthFlags = DontEnum | DontDelete;

@@ -9,12 +9,6 @@
 
 #include "object/heap.h"
 
-// The decimal name of an element's index.
-struct IndexName {
-    char text[24];
-    explicit IndexName(int64_t i);
-};
-
 // The prototype objects, looked up by their global names ("ObjectPrototype",
 // "FunctionPrototype", "ArrayPrototype", ...); null when the global is gone
 // or no longer holds an object.

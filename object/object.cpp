@@ -742,3 +742,28 @@ void FreePools(ObjectHeap *s) {
     s->free_properties = {};
     s->free_objects = {};
 }
+
+char *FormatDecimal(char *out, int64_t n) {
+    uint64_t magnitude = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+    if (n < 0) *out++ = '-';
+    char digits[20];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    while (count > 0) *out++ = digits[--count];
+    *out = '\0';
+    return out;
+}
+
+int64_t IndexOfName(const char *name) {
+    if (name[0] < '0' || name[0] > '9') return -1;
+    if (name[0] == '0') return name[1] ? -1 : 0;
+    int64_t value = 0;
+    for (const char *p = name; *p; p++) {
+        if (*p < '0' || *p > '9' || p - name >= 12) return -1;
+        value = value * 10 + (*p - '0');
+    }
+    return value;
+}

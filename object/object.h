@@ -26,10 +26,24 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "object/heap.h"
 #include "object/value.h"
 
+
+// Element names: an index written in decimal, no sign, no leading zero.
+// Writes `n` in decimal at `out` (room for 21 characters and the terminator)
+// and returns the end, where the terminator went; faster than snprintf on
+// the engine's hot paths (argument names, holder names).
+char *FormatDecimal(char *out, int64_t n);
+// The name of element `index`.
+struct IndexName {
+    char text[24];
+    explicit IndexName(int64_t index) { FormatDecimal(text, index); }
+};
+// The index a property name stands for (at most 12 digits); -1 for any other name.
+int64_t IndexOfName(const char *name);
 
 // Compares two property names.  Names are mostly interned, so the pointer
 // test decides most compares, and the first two bytes settle most others.

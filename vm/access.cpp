@@ -23,16 +23,6 @@ uint64_t leading_index(const char *name) {
     return n;
 }
 
-// True for the text of an array index: digits without a leading zero.
-bool canonical_index(const char *name, uint64_t *index) {
-    if (!is_digit(name[0]) || (name[0] == '0' && name[1] != '\0')) return false;
-    const char *p = name;
-    while (is_digit(*p)) p++;
-    if (*p != '\0' || p - name > 10) return false;
-    *index = leading_index(name);
-    return true;
-}
-
 // The flag a stored Value gets under the store rule: borrowed payloads are NotOwned.
 uint32_t ownership_flag(Machine *s, const Value &v) {
     switch (type_of(v)) {
@@ -72,9 +62,9 @@ bool apply_array_rules(Machine *s, Property *p, const Value &v) {
     if (truncated >= length) return true;
     // One pass over the list, whatever the length: elements from the new length on go.
     DeletePropertiesWhere(s, array, [&](const Property *q) {
-        uint64_t index;
-        return q != p && !(q->flags & DontDelete) && canonical_index(q->name, &index) &&
-               static_cast<double>(index) >= truncated && static_cast<double>(index) < length;
+        int64_t index = IndexOfName(q->name);
+        return q != p && !(q->flags & DontDelete) && index >= 0 && static_cast<double>(index) >= truncated &&
+               static_cast<double>(index) < length;
     });
     return true;
 }
@@ -187,7 +177,7 @@ void op_bind_param(Run &run) {
     Value bound = null_value();
     if (arguments && is(arguments->value, ValueType::Object)) {
         char index[24];
-        format_decimal(index, position - 1);
+        FormatDecimal(index, position - 1);
         if (Property *slot = FindProperty(index, arguments->value.payload.object)) bound = reference_value(slot);
     }
     add_binding(s, name, bound, NotOwned);
@@ -278,7 +268,7 @@ void op_get_element(Run &run) {
             push_value(s, null_value());
             return;
         }
-        format_decimal(number_text, static_cast<int64_t>(NumberOf(s, ToUint32(s, number_value(n)))));
+        FormatDecimal(number_text, static_cast<int64_t>(NumberOf(s, ToUint32(s, number_value(n)))));
         name = number_text;
     }
     // Hidden names are never reachable from scripts: such an element reads as Null.

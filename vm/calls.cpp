@@ -109,7 +109,7 @@ bool enter_body(Run &run, ScriptObject *function, const Value &this_value, Argum
     for (int i = source.count - 1; i >= 0; i--) {
         Value argument = owned_copy(source.array ? source.array[i] : take_value(run));
         char name[24];
-        format_decimal(name, i);
+        FormatDecimal(name, i);
         // Parameters are bound to these slots by reference, so they stay put.
         Property *slot = PrependProperty(s, StrDup(name), null_value(), DontEnum | DontDelete, arguments);
         store_moved(s, slot, argument);

@@ -55,7 +55,7 @@ void hold_object(Machine *s, int pc, const int32_t *code, ScriptObject *o, bool 
     // "#%d%x": the instruction's index, then the code array's address in hexadecimal.
     char name[48];
     name[0] = '#';
-    format_code_address(format_decimal(name + 1, pc), code);
+    format_code_address(FormatDecimal(name + 1, pc), code);
     ScriptObject *scope = innermost_scope(s);
     if (Property *p = FindOwnPropertyWhere(scope, [&](const Property *q) {
             return q->flags == HolderFlags && SameName(q->name, name);

@@ -87,11 +87,6 @@ void pop_scopes_to(Machine *script, ScopeNode *node);
 // The node of the global object: the last of the chain.
 ScopeNode *global_scope_node(Machine *script);
 
-// Writes the decimal text of `n` at `out` (room for 21 characters and the
-// terminator) and returns the position of the terminator.  Faster than
-// snprintf on the engine's hot paths (argument names, holder names).
-char *format_decimal(char *out, int64_t n);
-
 // ---- holders (lifetimes.cpp) -------------------------------------------------
 
 // Keeps `object` alive in the innermost scope under a hidden name tied to the
