@@ -16,6 +16,18 @@ constexpr int BodyCapacity = 200;
 
 ParseEntry *entry_of(Script *s) { return s->parse_entry; }
 
+// The shared tail of every loop.
+void end_loop(Script *s) {
+    emit_op(s, LOOP_END);
+    s->loop_depth--;
+}
+
+// Closes the scope that begin_for_loop opened.
+void end_for_scope(Script *s) {
+    pop_compile_scope(s);
+    emit_op(s, POP_SCOPE);
+}
+
 // A name for a hidden global that no global property has yet: `base`, or
 // `base` with a counter when it is taken.
 int unique_hidden_name(Script *s, const char *base) {
@@ -147,6 +159,80 @@ int emit_break(Script *s, int number_index) {
     emit_op(s, BREAK);
     if (s->number_pool[levels] < 1) script_error(s, "invalid break constant");
     return at;
+}
+
+int begin_loop(Script *s) {
+    s->loop_depth++;
+    return emit_op(s, LOOP_START);
+}
+
+int begin_for_loop(Script *s) {
+    s->loop_depth++;
+    push_compile_scope(s);
+    int at = emit_op(s, PUSH_SCOPE);
+    emit_op(s, LOOP_START);
+    return at;
+}
+
+int end_while_loop(Script *s, const WhileLoop &loop) {
+    patch_hole(s, loop.condition_hole, JUMP_IF_FALSE, loop.end);
+    patch_hole(s, loop.body_done_hole, JUMP, loop.condition);
+    end_loop(s);
+    return loop.start;
+}
+
+int end_do_while_loop(Script *s, const DoWhileLoop &loop) {
+    patch_hole(s, loop.condition_hole, JUMP_IF_TRUE, loop.body);
+    end_loop(s);
+    return loop.start;
+}
+
+int end_for_loop(Script *s, const ForLoop &loop) {
+    patch_hole(s, loop.condition_hole, JUMP_IF_FALSE, loop.end);
+    patch_hole(s, loop.skip_update_hole, JUMP, loop.body);
+    patch_hole(s, loop.update_done_hole, JUMP, loop.condition);
+    patch_hole(s, loop.body_done_hole, JUMP, loop.update);
+    end_loop(s);
+    end_for_scope(s);
+    return loop.start;
+}
+
+int end_for_in_loop(Script *s, const ForInLoop &loop) {
+    patch_hole(s, loop.next_hole, FOR_IN_NEXT, loop.end);
+    patch_hole(s, loop.body_done_hole, JUMP, loop.target);
+    end_loop(s);
+    end_for_scope(s);
+    return loop.start;
+}
+
+int end_if(Script *s, const IfStatement &statement) {
+    patch_hole(s, statement.condition_hole, JUMP_IF_FALSE, statement.end);
+    return statement.start;
+}
+
+int end_if_else(Script *s, const IfElseStatement &statement) {
+    patch_hole(s, statement.condition_hole, JUMP_IF_FALSE, statement.otherwise);
+    patch_hole(s, statement.then_done_hole, JUMP, statement.end);
+    return statement.start;
+}
+
+int begin_switch(Script *s) {
+    s->loop_depth++;
+    return emit_op(s, SWITCH_START);
+}
+
+// The POP drops the discriminant when the clauses run to their end; a break
+// or continue that leaves the switch drops it itself.
+int end_switch(Script *s, int start) {
+    emit_op(s, POP);
+    emit_op(s, SWITCH_END);
+    s->loop_depth--;
+    return start;
+}
+
+int end_case(Script *s, const SwitchCase &clause) {
+    patch_hole(s, clause.test_hole, CASE_TEST, clause.next);
+    return clause.start;
 }
 
 // Only a binding of a scope object itself is taken over; a name met only

@@ -1,8 +1,10 @@
 /* The grammar of the script language, with the code generation actions.
  * Bison turns it into compressed LALR(1) tables; the parser is pure, so
  * many Scripts compile at once and eval re-enters it on the same Script.
- * The comments number the rules; the code generator's notes use the same
- * numbers. */
+ * The actions call the code generator (codegen.h), which sets out how the
+ * code of each statement with jumps is laid out.  The number in each rule's
+ * comment is a fixed label that the notes in this file refer to; it follows
+ * neither the order of the rules here nor Bison's own rule numbers. */
 
 %require "3.8"
 %define api.pure full
@@ -180,13 +182,7 @@ CallExpression
     ;
 
 ForStart
-    : TK_FOR '('                            /* 40 */
-        {
-            script->loop_depth++;
-            push_compile_scope(script);
-            $$ = emit_op(script, PUSH_SCOPE);
-            emit_op(script, LOOP_START);
-        }
+    : TK_FOR '('                            /* 40 */ { $$ = begin_for_loop(script); }
     ;
 
 Statement
@@ -208,60 +204,35 @@ Statement
     | TK_PRINT Expression ';'               /* 56 */ { emit_op(script, PRINT); $$ = $2; }
     | TK_WHILE WhileTop '(' Expression ')' Hole Statement WhileBottom Hole Here /* 59 */
         {
-            patch_hole(script, $6, JUMP_IF_FALSE, $10);
-            patch_hole(script, $9, JUMP, $4);
-            emit_op(script, LOOP_END);
-            script->loop_depth--;
-            $$ = $2;
+            $$ = end_while_loop(script, WhileLoop{.start = $2, .condition = $4, .condition_hole = $6,
+                                                  .body_done_hole = $9, .end = $10});
         }
     | TK_DO DoTop Mark Statement DoBottom TK_WHILE '(' Expression ')' ';' Hole Here /* 62 */
         {
-            patch_hole(script, $11, JUMP_IF_TRUE, $3);
-            emit_op(script, LOOP_END);
-            script->loop_depth--;
-            $$ = $2;
+            $$ = end_do_while_loop(script, DoWhileLoop{.start = $2, .body = $3, .condition_hole = $11});
         }
     | ForStart ForInit ';' ForTest Hole Hole ';' ForUpdate Hole ')' Mark Statement ForBottom Hole Here /* 64 */
         {
-            patch_hole(script, $5, JUMP_IF_FALSE, $15);
-            patch_hole(script, $6, JUMP, $11);
-            patch_hole(script, $9, JUMP, $4);
-            patch_hole(script, $14, JUMP, $8);
-            emit_op(script, LOOP_END);
-            script->loop_depth--;
-            pop_compile_scope(script);
-            emit_op(script, POP_SCOPE);
-            $$ = $1;
+            $$ = end_for_loop(script, ForLoop{.start = $1, .condition = $4, .condition_hole = $5,
+                                              .skip_update_hole = $6, .update = $8, .update_done_hole = $9,
+                                              .body = $11, .body_done_hole = $14, .end = $15});
         }
     | ForStart ForInTarget TK_IN Expression ')' Hole Statement ForInBottom Hole Here /* 66 */
         {
-            patch_hole(script, $6, FOR_IN_NEXT, $10);
-            patch_hole(script, $9, JUMP, $2);
-            emit_op(script, LOOP_END);
-            script->loop_depth--;
-            pop_compile_scope(script);
-            emit_op(script, POP_SCOPE);
-            $$ = $1;
+            $$ = end_for_in_loop(script, ForInLoop{.start = $1, .target = $2, .next_hole = $6,
+                                                   .body_done_hole = $9, .end = $10});
         }
     | TK_IF '(' Expression ')' Hole Statement Here /* 67 */
         {
-            patch_hole(script, $5, JUMP_IF_FALSE, $7);
-            $$ = $3;
+            $$ = end_if(script, IfStatement{.start = $3, .condition_hole = $5, .end = $7});
         }
     | TK_IF '(' Expression ')' Hole Statement TK_ELSE Hole Mark Statement Here /* 68 */
         {
-            patch_hole(script, $5, JUMP_IF_FALSE, $9);
-            patch_hole(script, $8, JUMP, $11);
-            $$ = $3;
+            $$ = end_if_else(script, IfElseStatement{.start = $3, .condition_hole = $5, .then_done_hole = $8,
+                                                     .otherwise = $9, .end = $11});
         }
     | TK_WITH '(' Expression ')' WithBody Statement /* 70 */ { emit_op(script, WITH_END); $$ = $3; }
-    | TK_SWITCH '(' Expression ')' SwitchTop CaseBlock /* 72 */
-        {
-            emit_op(script, POP);
-            emit_op(script, SWITCH_END);
-            script->loop_depth--;
-            $$ = $3;
-        }
+    | TK_SWITCH '(' Expression ')' SwitchTop CaseBlock /* 72 */ { $$ = end_switch(script, $3); }
     | Block                                 /* 73 */
     | TK_TRY Block Catch                    /* 74 */ { $$ = $2; }
     | TK_TRY Block Finally                  /* 75 */ { $$ = $2; }
@@ -269,7 +240,7 @@ Statement
     ;
 
 WhileTop
-    : %empty                                /* 57 */ { script->loop_depth++; $$ = emit_op(script, LOOP_START); }
+    : %empty                                /* 57 */ { $$ = begin_loop(script); }
     ;
 
 WhileBottom
@@ -277,7 +248,7 @@ WhileBottom
     ;
 
 DoTop
-    : %empty                                /* 60 */ { script->loop_depth++; $$ = emit_op(script, LOOP_START); }
+    : %empty                                /* 60 */ { $$ = begin_loop(script); }
     ;
 
 DoBottom
@@ -297,7 +268,7 @@ WithBody
     ;
 
 SwitchTop
-    : %empty                                /* 71 */ { script->loop_depth++; $$ = emit_op(script, SWITCH_START); }
+    : %empty                                /* 71 */ { $$ = begin_switch(script); }
     ;
 
 Catch
@@ -326,8 +297,7 @@ CaseClauses
 CaseClause
     : TK_CASE Expression ':' Hole StatementList Here /* 85 */
         {
-            patch_hole(script, $4, CASE_TEST, $6);
-            $$ = $2;
+            $$ = end_case(script, SwitchCase{.start = $2, .test_hole = $4, .next = $6});
         }
     ;
 
