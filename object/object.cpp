@@ -275,7 +275,8 @@ void clear_into(ObjectHeap *s, ScriptObject *o, Sweep *sweep) {
     o->prototype = nullptr;
     set_class(o, ObjectClass::None);
     // The records of an object the sweep does not keep are no older than it.
-    bool may_keep = !sweep || sweep->roots || record_of(o)->serial < sweep->floor;
+    // (The global object lives in the heap itself, outside any record.)
+    bool may_keep = !sweep || sweep->roots || (o != &s->global_object && record_of(o)->serial < sweep->floor);
     while (p) {
         Property *next = p->next;
         release_contents(s, p, sweep);
