@@ -35,7 +35,6 @@
 
 namespace {
 
-constexpr uint32_t LengthFlags = DontEnum | DontDelete;
 // A joined text longer than this is refused with "Range Error".
 constexpr int64_t MaxJoinedLength = static_cast<int64_t>(MaxTextLength);
 // How far a length may exceed the number of present elements before the

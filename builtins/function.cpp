@@ -34,7 +34,7 @@ public:
         } else if (is(receiver, ValueType::Object)) {
             r = receiver;
         } else {
-            ToObject(&r, s, null_value(), receiver);
+            ToObject(&r, s, receiver);
             if (is(r, ValueType::Object) && r.payload.object) {
                 wrapper_ = r.payload.object;
                 RetainObject(s, wrapper_);

@@ -145,7 +145,7 @@ Value *ObjectConstruct(Value *result, Script *s, Value, Value *args, int argc) {
     } else if (is(first, ValueType::Object)) {
         *result = first;
     } else {
-        ToObject(result, s, null_value(), first);
+        ToObject(result, s, first);
     }
     return result;
 }

@@ -200,7 +200,7 @@ void op_get_member(Run &run) {
         case ValueType::Number:
         case ValueType::String: {
             Value wrapper = null_value();
-            ToObject(&wrapper, s, null_value(), target);
+            ToObject(&wrapper, s, target);
             if (is(wrapper, ValueType::Object)) {
                 o = wrapper.payload.object;
                 transient = true;

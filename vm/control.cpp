@@ -178,7 +178,7 @@ void op_for_in_next(Run &run) {
         o = x.payload.object;
     } else {
         Value wrapper = null_value();
-        ToObject(&wrapper, s, null_value(), x);
+        ToObject(&wrapper, s, x);
         if (is(wrapper, ValueType::Object)) {
             o = wrapper.payload.object;
             wrapped = true;
@@ -207,7 +207,7 @@ void op_with_begin(Run &run) {
         case ValueType::Number:
         case ValueType::String: {
             Value wrapper = null_value();
-            ToObject(&wrapper, s, null_value(), x);
+            ToObject(&wrapper, s, x);
             if (is(wrapper, ValueType::Object)) {
                 copy_into_scope(s, wrapper.payload.object, scope);
                 ReleaseObject(s, wrapper.payload.object);

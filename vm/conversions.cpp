@@ -98,7 +98,6 @@ int32_t IntFromNumber(double n) {
 double ParseDecimalPrefix(const char *text, int *consumed) {
     const char *p = text;
     while (is_space(*p)) p++;
-    const char *start = p;
     bool negative = false;
     if (*p == '+' || *p == '-') negative = *p++ == '-';
     const char *digits = p;
@@ -126,17 +125,15 @@ double ParseDecimalPrefix(const char *text, int *consumed) {
     }
     // from_chars reads the digits the same way whatever locale the host set.
     double value = 0;
-    const char *first = digits[0] == '.' ? digits : digits;
-    auto parsed = std::from_chars(first, end, value, std::chars_format::general);
+    auto parsed = std::from_chars(digits, end, value, std::chars_format::general);
     if (parsed.ec == std::errc::result_out_of_range) {
         // Too large or too small for a double: strtod's infinity or zero.
-        const char *e = first;
+        const char *e = digits;
         while (e < end && *e != 'e' && *e != 'E') e++;
         value = (e < end && e[1] == '-') ? 0.0 : MakePositiveInfinity();
     }
     if (negative) value = -value;
     if (consumed) *consumed = static_cast<int>(end - text);
-    (void)start;
     return value;
 }
 
@@ -293,7 +290,7 @@ Value ToString(Machine *s, Value v) {
     }
 }
 
-Value *ToObject(Value *result, Machine *s, Value, Value v) {
+Value *ToObject(Value *result, Machine *s, Value v) {
     if (is(v, ValueType::Reference)) v = v.payload.property->value;
     switch (type_of(v)) {
         case ValueType::Undefined:

@@ -31,7 +31,7 @@ Value ToUint16(Machine *script, Value value);
 Value ToString(Machine *script, Value value);
 // Wraps a Boolean, Number or String in a new object; Undefined and Null raise
 // "Type Error" and come back unchanged; anything else comes back unchanged.
-Value *ToObject(Value *result, Machine *script, Value this_value, Value value);
+Value *ToObject(Value *result, Machine *script, Value value);
 
 // The x < y test: 1 true, 0 false, -1 undefined (a NaN was involved).
 double relational_compare(Machine *script, Value x, Value y);
