@@ -280,8 +280,205 @@ Value *vm_run(Value *result, Machine *s, const char *name, Value *function, Valu
 
 namespace {
 
+// The engine steps the instruction table names: each runs one instruction
+// (its opcode word already read) and says whether the run goes on.
+inline bool step_end(Run &, int32_t) { return false; }
+inline bool step_exit(Run &run, int32_t) {
+    run.script->exit_requested = 1;
+    return false;
+}
+inline bool step_deref(Run &run, int32_t) {
+    if (need_values(run, 1) && is(stack_top(run), ValueType::Reference)) stack_top(run) = owned_copy(stack_top(run));
+    return true;
+}
+inline bool step_binary(Run &run, int32_t opcode) {
+    op_binary(run, opcode);
+    return true;
+}
+inline bool step_unary(Run &run, int32_t opcode) {
+    op_unary(run, opcode);
+    return true;
+}
+inline bool step_case_test(Run &run, int32_t) {
+    op_case_test(run);
+    return true;
+}
+inline bool step_push_name(Run &run, int32_t) {
+    op_push_name(run);
+    return true;
+}
+inline bool step_push_number(Run &run, int32_t) {
+    push_value(run.script, number_value(run.script->number_pool[read_operand(run)]));
+    return true;
+}
+inline bool step_read(Run &run, int32_t) {
+    op_read(run);
+    return true;
+}
+inline bool step_define_var(Run &run, int32_t) {
+    op_define_var(run);
+    return true;
+}
+inline bool step_declare_var(Run &run, int32_t) {
+    op_declare_var(run);
+    return true;
+}
+inline bool step_comma(Run &run, int32_t) {
+    if (need_values(run, 2)) {
+        Value b = take_value(run);
+        drop_owned(stack_top(run));
+        stack_top(run) = b;
+    }
+    return true;
+}
+inline bool step_print(Run &run, int32_t) {
+    op_print(run);
+    return true;
+}
+// Loop and switch markers and placeholders only guide the scans of break
+// and continue.
+inline bool step_marker(Run &, int32_t) { return true; }
+inline bool step_jump_if_true(Run &run, int32_t) {
+    op_jump_if(run, true);
+    settle_point(run.script);
+    return true;
+}
+inline bool step_jump_if_false(Run &run, int32_t) {
+    op_jump_if(run, false);
+    settle_point(run.script);
+    return true;
+}
+inline bool step_jump(Run &run, int32_t) {
+    run.pc = read_operand(run);
+    settle_point(run.script);
+    return true;
+}
+inline bool step_assign(Run &run, int32_t) {
+    op_assign(run);
+    return true;
+}
+inline bool step_return_value(Run &run, int32_t) {
+    op_return(run, true);
+    return true;
+}
+inline bool step_return(Run &run, int32_t) {
+    op_return(run, false);
+    return true;
+}
+inline bool step_push_scope(Run &run, int32_t) {
+    push_scope(run.script);
+    return true;
+}
+inline bool step_pop_scope(Run &run, int32_t) {
+    pop_scope(run.script);
+    return true;
+}
+inline bool step_pop(Run &run, int32_t) {
+    op_pop(run);
+    settle_point(run.script);
+    return true;
+}
+inline bool step_get_member(Run &run, int32_t) {
+    op_get_member(run);
+    return true;
+}
+inline bool step_call(Run &run, int32_t) {
+    settle_point(run.script);
+    op_call(run);
+    return true;
+}
+inline bool step_new(Run &run, int32_t) {
+    settle_point(run.script);
+    op_new(run);
+    return true;
+}
+inline bool step_push_boolean(Run &run, int32_t) {
+    push_value(run.script, boolean_value(read_operand(run) != 0));
+    return true;
+}
+inline bool step_push_string(Run &run, int32_t) {
+    push_value(run.script, string_value(StrDup(run.script->string_pool[read_operand(run)])));
+    return true;
+}
+inline bool step_get_element(Run &run, int32_t) {
+    op_get_element(run);
+    return true;
+}
+inline bool step_bind_param(Run &run, int32_t) {
+    op_bind_param(run);
+    return true;
+}
+inline bool step_break(Run &run, int32_t) {
+    op_break(run);
+    return true;
+}
+inline bool step_continue(Run &run, int32_t) {
+    op_continue(run);
+    return true;
+}
+inline bool step_increment(Run &run, int32_t opcode) {
+    op_increment(run, opcode);
+    return true;
+}
+inline bool step_in(Run &run, int32_t) {
+    op_in(run);
+    return true;
+}
+inline bool step_instanceof(Run &run, int32_t) {
+    if (need_values(run, 2)) {
+        drop_owned(take_value(run));
+        drop_owned(stack_top(run));
+        stack_top(run) = boolean_value(false);
+    }
+    return true;
+}
+inline bool step_delete(Run &run, int32_t) {
+    op_delete(run);
+    return true;
+}
+inline bool step_void(Run &run, int32_t) {
+    if (need_values(run, 1)) {
+        drop_owned(stack_top(run));
+        stack_top(run) = undefined_value();
+    }
+    return true;
+}
+inline bool step_typeof(Run &run, int32_t) {
+    op_typeof(run);
+    return true;
+}
+inline bool step_compound_assign(Run &run, int32_t opcode) {
+    op_compound_assign(run, opcode);
+    return true;
+}
+inline bool step_with_begin(Run &run, int32_t) {
+    op_with_begin(run);
+    return true;
+}
+inline bool step_for_in_next(Run &run, int32_t) {
+    op_for_in_next(run);
+    return true;
+}
+inline bool step_array_literal(Run &run, int32_t) {
+    op_array_literal(run);
+    return true;
+}
+inline bool step_object_literal(Run &run, int32_t) {
+    op_object_literal(run);
+    return true;
+}
+inline bool step_push_null(Run &run, int32_t) {
+    push_value(run.script, null_value());
+    return true;
+}
+inline bool step_conditional(Run &run, int32_t) {
+    op_conditional(run);
+    return true;
+}
+
 // One instruction after another until the code ends, the entry frame
-// returns, an error is recorded or the budget runs out.
+// returns, an error is recorded or the budget runs out.  The dispatch is
+// made from the instruction table.
 void execute(Run &run) {
     Machine *s = run.script;
     for (;;) {
@@ -297,198 +494,12 @@ void execute(Run &run) {
         run.op_pc = run.pc;
         int32_t opcode = run.code[run.pc++];
         switch (opcode) {
-            case END:
-                return;
-            case EXIT:
-                s->exit_requested = 1;
-                return;
-            case DEREF:
-                if (need_values(run, 1) && is(stack_top(run), ValueType::Reference))
-                    stack_top(run) = owned_copy(stack_top(run));
-                break;
-            case ADD:
-            case SUB:
-            case MUL:
-            case DIV:
-            case MOD:
-            case GT:
-            case LT:
-            case EQ:
-            case GE:
-            case LE:
-            case NE:
-            case STRICT_EQ:
-            case STRICT_NE:
-            case BIT_XOR:
-            case BIT_AND:
-            case BIT_OR:
-            case SHL:
-            case SHR:
-            case USHR:
-            case AND:
-            case OR:
-                op_binary(run, opcode);
-                break;
-            case NEG:
-            case NOT:
-            case BIT_NOT:
-                op_unary(run, opcode);
-                break;
-            case CASE_TEST:
-                op_case_test(run);
-                break;
-            case PUSH_NAME:
-                op_push_name(run);
-                break;
-            case PUSH_NUMBER:
-                push_value(s, number_value(s->number_pool[read_operand(run)]));
-                break;
-            case READ:
-                op_read(run);
-                break;
-            case DEFINE_VAR:
-                op_define_var(run);
-                break;
-            case DECLARE_VAR:
-                op_declare_var(run);
-                break;
-            case COMMA:
-                if (need_values(run, 2)) {
-                    Value b = take_value(run);
-                    drop_owned(stack_top(run));
-                    stack_top(run) = b;
-                }
-                break;
-            case PRINT:
-                op_print(run);
-                break;
-            case SWITCH_END:
-            case PLACEHOLDER:
-            case LOOP_END:
-            case CONTINUE_POINT:
-            case LOOP_START:
-            case SWITCH_START:
-                break;
-            case JUMP_IF_TRUE:
-                op_jump_if(run, true);
-                settle_point(s);
-                break;
-            case JUMP_IF_FALSE:
-                op_jump_if(run, false);
-                settle_point(s);
-                break;
-            case JUMP:
-                run.pc = read_operand(run);
-                settle_point(s);
-                break;
-            case ASSIGN:
-                op_assign(run);
-                break;
-            case RETURN_VALUE:
-                op_return(run, true);
-                break;
-            case RETURN:
-                op_return(run, false);
-                break;
-            case PUSH_SCOPE:
-                push_scope(s);
-                break;
-            case POP_SCOPE:
-            case WITH_END:
-                pop_scope(s);
-                break;
-            case POP:
-                op_pop(run);
-                settle_point(s);
-                break;
-            case GET_MEMBER:
-                op_get_member(run);
-                break;
-            case CALL:
-                settle_point(s);
-                op_call(run);
-                break;
-            case NEW:
-                settle_point(s);
-                op_new(run);
-                break;
-            case PUSH_BOOLEAN:
-                push_value(s, boolean_value(read_operand(run) != 0));
-                break;
-            case PUSH_STRING:
-                push_value(s, string_value(StrDup(s->string_pool[read_operand(run)])));
-                break;
-            case GET_ELEMENT:
-                op_get_element(run);
-                break;
-            case BIND_PARAM:
-                op_bind_param(run);
-                break;
-            case BREAK:
-                op_break(run);
-                break;
-            case CONTINUE:
-                op_continue(run);
-                break;
-            case PRE_INC:
-            case PRE_DEC:
-            case POST_INC:
-            case POST_DEC:
-                op_increment(run, opcode);
-                break;
-            case IN:
-                op_in(run);
-                break;
-            case INSTANCEOF:
-                if (need_values(run, 2)) {
-                    drop_owned(take_value(run));
-                    drop_owned(stack_top(run));
-                    stack_top(run) = boolean_value(false);
-                }
-                break;
-            case DELETE:
-                op_delete(run);
-                break;
-            case VOID:
-                if (need_values(run, 1)) {
-                    drop_owned(stack_top(run));
-                    stack_top(run) = undefined_value();
-                }
-                break;
-            case TYPEOF:
-                op_typeof(run);
-                break;
-            case ADD_ASSIGN:
-            case MUL_ASSIGN:
-            case DIV_ASSIGN:
-            case MOD_ASSIGN:
-            case SUB_ASSIGN:
-            case SHL_ASSIGN:
-            case SHR_ASSIGN:
-            case USHR_ASSIGN:
-            case AND_ASSIGN:
-            case XOR_ASSIGN:
-            case OR_ASSIGN:
-                op_compound_assign(run, opcode);
-                break;
-            case WITH_BEGIN:
-                op_with_begin(run);
-                break;
-            case FOR_IN_NEXT:
-                op_for_in_next(run);
-                break;
-            case ARRAY_LITERAL:
-                op_array_literal(run);
-                break;
-            case OBJECT_LITERAL:
-                op_object_literal(run);
-                break;
-            case PUSH_NULL:
-                push_value(s, null_value());
-                break;
-            case CONDITIONAL:
-                op_conditional(run);
-                break;
+#define TAMSEL_DISPATCH(name, number, operands, taken, left, step, meaning) \
+    case name:                                                               \
+        if (!step(run, opcode)) return;                                      \
+        break;
+            TAMSEL_OPCODES(TAMSEL_DISPATCH)
+#undef TAMSEL_DISPATCH
             default:
                 script_error(s, "Invalid Instruction");
                 return;

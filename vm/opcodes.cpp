@@ -15,7 +15,7 @@ struct OpcodeInfo {
 
 constexpr std::array<OpcodeInfo, HighestOpcode + 1> make_opcode_table() {
     std::array<OpcodeInfo, HighestOpcode + 1> t{};
-#define TAMSEL_OPCODE_INFO(name, number, operands, taken, left, meaning) \
+#define TAMSEL_OPCODE_INFO(name, number, operands, taken, left, step, meaning) \
     t[number] = OpcodeInfo{#name, operands, taken, left};
     TAMSEL_OPCODES(TAMSEL_OPCODE_INFO)
 #undef TAMSEL_OPCODE_INFO
