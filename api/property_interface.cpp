@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "api/script.h"
-#include "builtins/builtins.h"
+#include "object/factory.h"
 #include "object/object.h"
 #include "platform/fault.h"
 #include "vm/conversions.h"
@@ -73,16 +73,17 @@ TM_API int tm_delete_global_property(Script *s, const char *name) {
 
 TM_API ScriptObject *tm_construct_object(Script *s) {
     if (!s) return nullptr;
-    Value result = null_value();
-    run_guarded([&] { ObjectConstruct(&result, s, null_value(), nullptr, 0); });
-    return is(result, ValueType::Object) ? result.payload.object : nullptr;
+    ScriptObject *made = nullptr;
+    run_guarded([&] { made = MakePlainObject(s); });
+    return made;
 }
 
 TM_API ScriptObject *tm_construct_array(Script *s) {
     if (!s) return nullptr;
-    Value result = null_value();
-    run_guarded([&] { ArrayConstruct(&result, s, null_value(), nullptr, 0); });
-    return is(result, ValueType::Object) ? result.payload.object : nullptr;
+    ScriptObject *made = nullptr;
+    bool length_refused = false;
+    run_guarded([&] { made = MakeArray(s, nullptr, 0, &length_refused); });
+    return made;
 }
 
 TM_API void tm_set_array_elem(Script *s, ScriptObject *array, Value value, int index) {

@@ -1,5 +1,6 @@
-// The built-in library: the global environment and the natives other
-// subsystems call directly.  Every native has the NativeFunction form:
+// The built-in library: the global environment and the natives reached by
+// name from outside their own files.  The objects they make come from the
+// object model's factory (object/factory.h), as everyone else's do.  Every native has the NativeFunction form:
 // (result, script, this, args, argc) -> result; it owns the texts of its
 // String arguments.
 #pragma once
@@ -11,7 +12,7 @@
 // global functions, constants, Math, Info and every constructor and prototype).
 void BuildGlobalEnvironment(Script *script);
 
-// Constructors called directly by the engine and the host interface.
+// The constructors of the built-in classes.
 Value *ObjectConstruct(Value *result, Script *script, Value this_value, Value *args, int argc);
 Value *ObjectCall(Value *result, Script *script, Value this_value, Value *args, int argc);
 Value *ArrayConstruct(Value *result, Script *script, Value this_value, Value *args, int argc);
