@@ -281,7 +281,18 @@ Value *vm_run(Value *result, Machine *s, const char *name, Value *function, Valu
 namespace {
 
 // The engine steps the instruction table names: each runs one instruction
-// (its opcode word already read) and says whether the run goes on.
+// (its opcode word already read) and says whether the run goes on.  Most
+// are an instruction handler that always goes on.
+template <void (*Handler)(Run &)>
+inline bool step(Run &run, int32_t) {
+    Handler(run);
+    return true;
+}
+template <void (*Handler)(Run &, int32_t)>
+inline bool step_with_opcode(Run &run, int32_t opcode) {
+    Handler(run, opcode);
+    return true;
+}
 inline bool step_end(Run &, int32_t) { return false; }
 inline bool step_exit(Run &run, int32_t) {
     run.script->exit_requested = 1;
@@ -291,36 +302,8 @@ inline bool step_deref(Run &run, int32_t) {
     if (need_values(run, 1) && is(stack_top(run), ValueType::Reference)) stack_top(run) = owned_copy(stack_top(run));
     return true;
 }
-inline bool step_binary(Run &run, int32_t opcode) {
-    op_binary(run, opcode);
-    return true;
-}
-inline bool step_unary(Run &run, int32_t opcode) {
-    op_unary(run, opcode);
-    return true;
-}
-inline bool step_case_test(Run &run, int32_t) {
-    op_case_test(run);
-    return true;
-}
-inline bool step_push_name(Run &run, int32_t) {
-    op_push_name(run);
-    return true;
-}
 inline bool step_push_number(Run &run, int32_t) {
     push_value(run.script, number_value(run.script->number_pool[read_operand(run)]));
-    return true;
-}
-inline bool step_read(Run &run, int32_t) {
-    op_read(run);
-    return true;
-}
-inline bool step_define_var(Run &run, int32_t) {
-    op_define_var(run);
-    return true;
-}
-inline bool step_declare_var(Run &run, int32_t) {
-    op_declare_var(run);
     return true;
 }
 inline bool step_comma(Run &run, int32_t) {
@@ -329,10 +312,6 @@ inline bool step_comma(Run &run, int32_t) {
         drop_owned(stack_top(run));
         stack_top(run) = b;
     }
-    return true;
-}
-inline bool step_print(Run &run, int32_t) {
-    op_print(run);
     return true;
 }
 // Loop and switch markers and placeholders only guide the scans of break
@@ -351,10 +330,6 @@ inline bool step_jump_if_false(Run &run, int32_t) {
 inline bool step_jump(Run &run, int32_t) {
     run.pc = read_operand(run);
     settle_point(run.script);
-    return true;
-}
-inline bool step_assign(Run &run, int32_t) {
-    op_assign(run);
     return true;
 }
 inline bool step_return_value(Run &run, int32_t) {
@@ -378,10 +353,6 @@ inline bool step_pop(Run &run, int32_t) {
     settle_point(run.script);
     return true;
 }
-inline bool step_get_member(Run &run, int32_t) {
-    op_get_member(run);
-    return true;
-}
 inline bool step_call(Run &run, int32_t) {
     settle_point(run.script);
     op_call(run);
@@ -400,40 +371,12 @@ inline bool step_push_string(Run &run, int32_t) {
     push_value(run.script, string_value(StrDup(run.script->string_pool[read_operand(run)])));
     return true;
 }
-inline bool step_get_element(Run &run, int32_t) {
-    op_get_element(run);
-    return true;
-}
-inline bool step_bind_param(Run &run, int32_t) {
-    op_bind_param(run);
-    return true;
-}
-inline bool step_break(Run &run, int32_t) {
-    op_break(run);
-    return true;
-}
-inline bool step_continue(Run &run, int32_t) {
-    op_continue(run);
-    return true;
-}
-inline bool step_increment(Run &run, int32_t opcode) {
-    op_increment(run, opcode);
-    return true;
-}
-inline bool step_in(Run &run, int32_t) {
-    op_in(run);
-    return true;
-}
 inline bool step_instanceof(Run &run, int32_t) {
     if (need_values(run, 2)) {
         drop_owned(take_value(run));
         drop_owned(stack_top(run));
         stack_top(run) = boolean_value(false);
     }
-    return true;
-}
-inline bool step_delete(Run &run, int32_t) {
-    op_delete(run);
     return true;
 }
 inline bool step_void(Run &run, int32_t) {
@@ -443,36 +386,8 @@ inline bool step_void(Run &run, int32_t) {
     }
     return true;
 }
-inline bool step_typeof(Run &run, int32_t) {
-    op_typeof(run);
-    return true;
-}
-inline bool step_compound_assign(Run &run, int32_t opcode) {
-    op_compound_assign(run, opcode);
-    return true;
-}
-inline bool step_with_begin(Run &run, int32_t) {
-    op_with_begin(run);
-    return true;
-}
-inline bool step_for_in_next(Run &run, int32_t) {
-    op_for_in_next(run);
-    return true;
-}
-inline bool step_array_literal(Run &run, int32_t) {
-    op_array_literal(run);
-    return true;
-}
-inline bool step_object_literal(Run &run, int32_t) {
-    op_object_literal(run);
-    return true;
-}
 inline bool step_push_null(Run &run, int32_t) {
     push_value(run.script, null_value());
-    return true;
-}
-inline bool step_conditional(Run &run, int32_t) {
-    op_conditional(run);
     return true;
 }
 
@@ -494,9 +409,9 @@ void execute(Run &run) {
         run.op_pc = run.pc;
         int32_t opcode = run.code[run.pc++];
         switch (opcode) {
-#define TAMSEL_DISPATCH(name, number, operands, taken, left, step, meaning) \
-    case name:                                                               \
-        if (!step(run, opcode)) return;                                      \
+#define TAMSEL_DISPATCH(name, number, operands, taken, left, engine_step, meaning) \
+    case name:                                                                      \
+        if (!engine_step(run, opcode)) return;                                      \
         break;
             TAMSEL_OPCODES(TAMSEL_DISPATCH)
 #undef TAMSEL_DISPATCH
