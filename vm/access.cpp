@@ -230,64 +230,78 @@ void op_get_member(Run &run) {
     stack_top(run) = reference_value(p);
 }
 
+namespace {
+
+// The object an element access reads from: the base itself or the object
+// its Reference holds.  Null when there is none; the base is then dropped
+// and what the access leaves has been pushed or recorded.
+ScriptObject *element_base(Run &run, Value base) {
+    Machine *s = run.script;
+    if (is(base, ValueType::Object)) return base.payload.object;
+    if (is(base, ValueType::Reference)) {
+        Value held = owned_copy(base);
+        if (is(held, ValueType::Object)) return held.payload.object;
+        drop_owned(held);
+        script_add_message(s, "warning: PROPERTY does not belong to an object", base.payload.property->name);
+        push_value(s, null_value());
+        return nullptr;
+    }
+    script_error(s, "invalid typeid for GetProperty");
+    drop_owned(base);
+    return nullptr;
+}
+
+// The property name a key stands for: a String's own text, or the decimal
+// index of a number (written into `number_text`).  Null, with "Range Error
+// in Array index" raised, for a negative, NaN or infinite number.
+const char *element_name(Machine *s, const Value &key, char *number_text) {
+    if (is(key, ValueType::String)) return key.payload.text;
+    double n = NumberOf(s, key);
+    if (n < 0 || IsNaN(n) || IsInfinite(n)) {
+        script_raise(s, "Range Error in Array index");
+        return nullptr;
+    }
+    FormatDecimal(number_text, static_cast<int64_t>(NumberOf(s, ToUint32(s, number_value(n)))));
+    return number_text;
+}
+
+// The own record of `name` on `o`, made (shadowing an inherited one) when
+// the object takes it; null when it is refused.  A String key's text becomes
+// the new record's name and `key` is then cleared.
+Property *element_record(Machine *s, ScriptObject *o, const char *name, Value &key) {
+    Property *p = FindVisibleProperty(name, o);
+    if (p && is_own_property(p, o)) return p;
+    bool can_put = p ? !(p->flags & ReadOnly) : CanPut(name, o) != 0;
+    if (!can_put) return p;
+    bool string_key = is(key, ValueType::String);
+    char *own_name = string_key ? key.payload.text : StrDup(name);
+    key = null_value();  // its text now names the property
+    uint32_t flags = string_key ? uint32_t{NameOwned} : 0u;
+    return p ? shadow_inherited(s, own_name, p, flags, o) : PrependProperty(s, own_name, null_value(), flags, o);
+}
+
+}  // namespace
+
 void op_get_element(Run &run) {
     Machine *s = run.script;
     if (!need_values(run, 2)) return;
     Value key = take_value(run);
     Value base = take_value(run);
-    ScriptObject *o = nullptr;
-    if (is(base, ValueType::Object)) {
-        o = base.payload.object;
-    } else if (is(base, ValueType::Reference)) {
-        Value held = owned_copy(base);
-        if (!is(held, ValueType::Object)) {
-            drop_owned(held);
-            script_add_message(s, "warning: PROPERTY does not belong to an object", base.payload.property->name);
-            drop_owned(key);
-            push_value(s, null_value());
-            return;
-        }
-        o = held.payload.object;
-    } else {
-        script_error(s, "invalid typeid for GetProperty");
+    ScriptObject *o = element_base(run, base);
+    if (!o) {
         drop_owned(key);
-        drop_owned(base);
         return;
     }
-
     Value key_value = is(key, ValueType::Reference) ? owned_copy(key) : key;
     char number_text[24];
-    const char *name;
-    if (is(key_value, ValueType::String)) {
-        name = key_value.payload.text;
-    } else {
-        double n = NumberOf(s, key_value);
-        if (n < 0 || IsNaN(n) || IsInfinite(n)) {
-            script_raise(s, "Range Error in Array index");
-            drop_owned(key_value);
-            push_value(s, null_value());
-            return;
-        }
-        FormatDecimal(number_text, static_cast<int64_t>(NumberOf(s, ToUint32(s, number_value(n)))));
-        name = number_text;
-    }
+    const char *name = element_name(s, key_value, number_text);
     // Hidden names are never reachable from scripts: such an element reads as Null.
-    if (name[0] == '#') {
+    if (!name || name[0] == '#') {
         drop_owned(key_value);
         push_value(s, null_value());
         return;
     }
-    Property *p = FindVisibleProperty(name, o);
-    if (!p || !is_own_property(p, o)) {
-        bool can_put = p ? !(p->flags & ReadOnly) : CanPut(name, o) != 0;
-        if (can_put) {
-            bool string_key = is(key_value, ValueType::String);
-            char *own_name = string_key ? key_value.payload.text : StrDup(name);
-            key_value = null_value();  // its text now names the property
-            uint32_t flags = string_key ? uint32_t{NameOwned} : 0u;
-            p = p ? shadow_inherited(s, own_name, p, flags, o) : PrependProperty(s, own_name, null_value(), flags, o);
-        }
-    }
+    Property *p = element_record(s, o, name, key_value);
     drop_owned(key_value);
     if (!p) {
         script_add_message(s, "Could not access or add property");
