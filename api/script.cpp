@@ -166,6 +166,7 @@ void script_destroy(Script *s) {
     for (int i = 0; i <= s->name_pool_last; i++) std::free(s->name_pool[i]);
     for (int i = 0; i < s->message_count; i++) std::free(s->messages[i]);
     std::free(s->name_pool);
+    free_literal_index(s);
     if (s->string_pool)
         for (int i = 0; i <= s->string_pool_last; i++) std::free(s->string_pool[i]);
     std::free(s->string_pool);

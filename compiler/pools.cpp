@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string_view>
+#include <unordered_map>
 
 #include "object/object.h"
 
@@ -19,20 +21,48 @@ void reserve_slot(T *&pool, int last, int &capacity) {
     capacity = grown;
 }
 
-int find_text(char **pool, int last, const char *text) {
-    for (int i = 0; i <= last; i++)
-        if (pool[i] == text || std::strcmp(pool[i], text) == 0) return i;
-    return -1;
+}  // namespace
+
+// The pools' entries by content.  The keys view the pooled texts, which
+// never move or change while the Script lives.  Numbers compare with ==, as
+// the language compares them: 0 and -0 share an entry, and NaN gets a new
+// one each time.
+struct LiteralIndex {
+    std::unordered_map<std::string_view, int> names;
+    std::unordered_map<std::string_view, int> strings;
+    std::unordered_map<double, int> numbers;
+};
+
+namespace {
+
+LiteralIndex &index_of(Script *s) {
+    if (!s->literal_index) {
+        auto *index = new LiteralIndex;
+        // Entries made before the first lookup (the Script's setup adds some).
+        for (int i = s->name_pool_last; i >= 0; i--) index->names[s->name_pool[i]] = i;
+        for (int i = s->string_pool_last; i >= 0; i--) index->strings[s->string_pool[i]] = i;
+        for (int i = s->number_pool_last; i >= 0; i--) index->numbers[s->number_pool[i]] = i;
+        s->literal_index = index;
+    }
+    return *s->literal_index;
+}
+
+// Index of `text` in the pool, appending a heap copy when absent.
+int intern_text(std::unordered_map<std::string_view, int> &index, char **&pool, int &last, int &capacity,
+                const char *text) {
+    auto found = index.find(text);
+    if (found != index.end()) return found->second;
+    reserve_slot(pool, last, capacity);
+    char *copy = StrDup(text);
+    pool[last + 1] = copy;
+    index.emplace(copy, last + 1);
+    return ++last;
 }
 
 }  // namespace
 
 int intern_name_index(Script *s, const char *name) {
-    int index = find_text(s->name_pool, s->name_pool_last, name);
-    if (index >= 0) return index;
-    reserve_slot(s->name_pool, s->name_pool_last, s->name_pool_capacity);
-    s->name_pool[s->name_pool_last + 1] = StrDup(name);
-    return ++s->name_pool_last;
+    return intern_text(index_of(s).names, s->name_pool, s->name_pool_last, s->name_pool_capacity, name);
 }
 
 char *intern_name(Script *s, const char *name) {
@@ -41,19 +71,22 @@ char *intern_name(Script *s, const char *name) {
 }
 
 int intern_string(Script *s, const char *text) {
-    int index = find_text(s->string_pool, s->string_pool_last, text);
-    if (index >= 0) return index;
-    reserve_slot(s->string_pool, s->string_pool_last, s->string_pool_capacity);
-    s->string_pool[s->string_pool_last + 1] = StrDup(text);
-    return ++s->string_pool_last;
+    return intern_text(index_of(s).strings, s->string_pool, s->string_pool_last, s->string_pool_capacity, text);
 }
 
 int intern_number(Script *s, double number) {
-    for (int i = 0; i <= s->number_pool_last; i++)
-        if (s->number_pool[i] == number) return i;
+    auto &numbers = index_of(s).numbers;
+    auto found = numbers.find(number);
+    if (found != numbers.end()) return found->second;
     reserve_slot(s->number_pool, s->number_pool_last, s->number_pool_capacity);
     s->number_pool[s->number_pool_last + 1] = number;
+    numbers.emplace(number, s->number_pool_last + 1);
     return ++s->number_pool_last;
+}
+
+void free_literal_index(Script *s) {
+    delete s->literal_index;
+    s->literal_index = nullptr;
 }
 
 int emit_word(int32_t word, Machine *s) {

@@ -16,3 +16,5 @@ char *intern_name(Script *script, const char *name);
 int intern_string(Script *script, const char *text);
 // Index of the number in number_pool; equal numbers share an entry.
 int intern_number(Script *script, double number);
+// Frees the index of the pools (the pools themselves stay).
+void free_literal_index(Script *script);

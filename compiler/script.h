@@ -14,7 +14,8 @@
 
 #include "vm/machine_state.h"
 
-struct ParseEntry;  // compiler/codegen.h
+struct ParseEntry;    // compiler/codegen.h
+struct LiteralIndex;  // compiler/pools.cpp
 
 struct CompilerState {
     FILE *input_file;
@@ -29,6 +30,10 @@ struct CompilerState {
     // Where the parse in progress began (what a syntax error unwinds to);
     // null when no parse is running.
     ParseEntry *parse_entry;
+
+    // Where each pooled name, text and number sits, so that interning takes
+    // the same time however large the pools grow; made on first use.
+    LiteralIndex *literal_index;
 
     // Makes the object of a regular-expression literal from its pattern and
     // flags (two Strings, taken over); installed with the built-ins.

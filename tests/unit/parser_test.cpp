@@ -2,12 +2,14 @@
 // that are not.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include <unistd.h>
 
 #include "api/script.h"
 #include "compiler/compiler.h"
+#include "compiler/pools.h"
 #include "tamsel.h"
 
 namespace {
@@ -180,3 +182,31 @@ TEST(Parser, CompilesFromAFile) {
 }
 
 }  // namespace
+
+// The literal pools keep one entry per distinct name, text and number, and
+// find it again however many entries there are.
+TEST(LiteralPools, EqualLiteralsShareTheirFirstEntry) {
+    Script *s = tm_script_from_source("");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(intern_string(s, "undefined"), 0);  // made by the setup, before any lookup
+    int first_text = intern_string(s, "text 0");
+    int first_name = intern_name_index(s, "name0");
+    int zero = intern_number(s, 0.0);
+    for (int i = 1; i < 20000; i++) {
+        std::string n = std::to_string(i);
+        ASSERT_EQ(intern_string(s, ("text " + n).c_str()), first_text + i);
+        intern_name_index(s, ("name" + n).c_str());
+        intern_number(s, i);
+    }
+    EXPECT_EQ(intern_string(s, "text 0"), first_text);
+    EXPECT_EQ(intern_string(s, "text 19999"), first_text + 19999);
+    EXPECT_EQ(intern_name_index(s, "name0"), first_name);
+    EXPECT_STREQ(intern_name(s, "name7"), s->name_pool[first_name + 7]);
+    // Numbers compare as the language compares them: -0 is 0, NaN is never equal.
+    EXPECT_EQ(intern_number(s, -0.0), zero);
+    EXPECT_EQ(intern_number(s, 5.0), intern_number(s, 5.0));
+    double nan = std::nan("");
+    int first_nan = intern_number(s, nan);
+    EXPECT_NE(intern_number(s, nan), first_nan);
+    tm_script_free(s);
+}
