@@ -18,7 +18,7 @@ TM_API Property *tm_get_property(ScriptObject *object, const char *name) {
 
 TM_API Property *tm_get_global_property(Script *s, const char *name) {
     if (!s || !name) return nullptr;
-    return FindProperty(name, &s->global_object);
+    return FindProperty(name, &s->global_record.object);
 }
 
 TM_API Property *tm_add_property(Script *s, ScriptObject *object, const char *name, Value value) {
@@ -40,7 +40,7 @@ TM_API Property *tm_add_property(Script *s, ScriptObject *object, const char *na
 
 TM_API Property *tm_add_global_property(Script *s, const char *name, Value value) {
     if (!s) return nullptr;
-    return tm_add_property(s, &s->global_object, name, value);
+    return tm_add_property(s, &s->global_record.object, name, value);
 }
 
 TM_API void tm_set_property_data(Script *s, Property *p, Value value) {
@@ -68,7 +68,7 @@ TM_API int tm_delete_property(Script *s, ScriptObject *object, const char *name)
 
 TM_API int tm_delete_global_property(Script *s, const char *name) {
     if (!s) return 0;
-    return tm_delete_property(s, &s->global_object, name);
+    return tm_delete_property(s, &s->global_record.object, name);
 }
 
 TM_API ScriptObject *tm_construct_object(Script *s) {

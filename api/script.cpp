@@ -98,9 +98,9 @@ void script_setup(Script *s) {
     s->code = alloc_zeroed<int32_t>(s->code_capacity);
     s->top_code = s->code;
     s->code_length = 0;
-    s->global_object.prototype = nullptr;
-    s->global_object.properties = nullptr;
-    set_class(&s->global_object, ObjectClass::Object);
+    s->global_record.object.prototype = nullptr;
+    s->global_record.object.properties = nullptr;
+    set_class(&s->global_record.object, ObjectClass::Object);
 
     s->name_pool_capacity = 30;
     s->name_pool = alloc_zeroed<char *>(s->name_pool_capacity);
@@ -135,7 +135,7 @@ void script_setup(Script *s) {
     s->instruction_counter = 0;
 
     s->scope_chain = AllocScopeNode(s);
-    s->scope_chain->object = &s->global_object;
+    s->scope_chain->object = &s->global_record.object;
     s->scope_chain->next = nullptr;
 
     BuildGlobalEnvironment(s);
@@ -152,13 +152,13 @@ void script_destroy(Script *s) {
     while (s->scope_chain) {
         ScopeNode *node = s->scope_chain;
         s->scope_chain = node->next;
-        if (node->object && node->object != &s->global_object) ReleaseObject(s, node->object);
+        if (node->object && node->object != &s->global_record.object) ReleaseObject(s, node->object);
         ReleaseScopeNode(s, node);
     }
     for (int i = 0; i < s->value_stack_top; i++)
         if (is(s->value_stack[i], ValueType::String)) std::free(s->value_stack[i].payload.text);
     if (s->free_objects.items) {
-        ClearObject(s, &s->global_object);
+        ClearObject(s, &s->global_record.object);
         FreeLiveObjects(s);
     }
     // Pooled and detached records (whose names may be pool texts) go first.
@@ -248,7 +248,7 @@ TM_API Value tm_eval(Script *s, const char *text) {
     if (!s || !text || s->free_requested) return result;
     InterfaceCall call(s);
     HostEntryScope scope(s);
-    Property *eval = FindProperty("eval", &s->global_object);
+    Property *eval = FindProperty("eval", &s->global_record.object);
     if (!eval || !is(eval->value, ValueType::NativeFunction) || native_of(eval->value) != &GlobalEval) return result;
     run_guarded([&] {
         Value arg = string_value(StrDup(text));

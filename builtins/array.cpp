@@ -42,11 +42,7 @@ constexpr int64_t MaxJoinedLength = static_cast<int64_t>(MaxTextLength);
 constexpr int64_t DenseSlack = 1024;
 
 
-void rename_record(Property *p, int64_t index) {
-    char *name = StrDup(IndexName(index).text);
-    if (NameIsOwned(p)) std::free(p->name);
-    p->name = name;
-}
+void rename_record(Property *p, int64_t index) { RenameProperty(p, StrDup(IndexName(index).text)); }
 
 ScriptObject *this_object(Value self) {
     self = Resolved(self);
@@ -298,7 +294,7 @@ public:
             slot.value = *v;
             if (is(*v, ValueType::String)) {
                 slot.value.payload.text = StrDup(v->payload.text);
-            } else if (is(*v, ValueType::Object) && v->payload.object && v->payload.object != &s_->global_object &&
+            } else if (is(*v, ValueType::Object) && v->payload.object && v->payload.object != &s_->global_record.object &&
                        !IsDeclaredFunction(v->payload.object)) {
                 slot.hold = RefCountOf(v->payload.object) > 0 ? 1 : 2;
                 RetainObject(s_, v->payload.object);
@@ -611,7 +607,7 @@ Value *ArrayReverse(Value *result, Script *s, Value self, Value *args, int argc)
         bool low_own = low.record->owner == o;
         bool high_own = high.record->owner == o;
         if (low_own && high_own) {
-            std::swap(low.record->name, high.record->name);
+            SwapPropertyNames(low.record, high.record);
         } else if (low_own) {
             rename_record(low.record, high.index);
             copies.emplace_back(low.index, high.record->value);

@@ -81,7 +81,7 @@ const ClassInstaller Classes[] = {
 // Makes a constructor and its prototype, links them and publishes both; for
 // Object, also gives every other prototype the Object prototype as its link.
 void install_pair(Script *s, ScriptObject *holder, const ClassInstaller &c, bool object_class) {
-    ScriptObject *global = &s->global_object;
+    ScriptObject *global = &s->global_record.object;
     ScriptObject *constructor = c.make_constructor(s);
     add_owned(s, holder, c.name, constructor);
     ScriptObject *prototype = c.make_prototype(s);
@@ -102,7 +102,7 @@ void BuildGlobalEnvironment(Script *s) {
     // The C library's generator is process-wide: with the time lock, the only
     // state Scripts share (Math.random draws from it).
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    ScriptObject *global = &s->global_object;
+    ScriptObject *global = &s->global_record.object;
 
     ScriptObject *holder = AllocObject(s);
     set_class(holder, ObjectClass::Object);

@@ -30,7 +30,7 @@ public:
         receiver = Resolved(receiver);
         Value r;
         if (is(receiver, ValueType::Null) || is(receiver, ValueType::Undefined)) {
-            r = object_value(&s->global_object);
+            r = object_value(&s->global_record.object);
         } else if (is(receiver, ValueType::Object)) {
             r = receiver;
         } else {
@@ -40,7 +40,7 @@ public:
                 RetainObject(s, wrapper_);
             }
         }
-        this_property_ = FindOwnProperty("this", &s->global_object);
+        this_property_ = FindOwnProperty("this", &s->global_record.object);
         if (this_property_) {
             saved_ = this_property_->value;
             this_property_->value = r;

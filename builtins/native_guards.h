@@ -46,7 +46,7 @@ private:
 class HeldObject {
 public:
     HeldObject(Script *s, ScriptObject *o) : s_(s), o_(o) {
-        if (!o_ || o_ == &s->global_object || IsDeclaredFunction(o_)) {
+        if (!o_ || o_ == &s->global_record.object || IsDeclaredFunction(o_)) {
             o_ = nullptr;
             return;
         }

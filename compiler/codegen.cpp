@@ -33,7 +33,7 @@ void end_for_scope(Script *s) {
 int unique_hidden_name(Script *s, const char *base) {
     char name[128];
     std::snprintf(name, sizeof name, "%s", base);
-    for (int n = 1; FindOwnProperty(name, &s->global_object); n++)
+    for (int n = 1; FindOwnProperty(name, &s->global_record.object); n++)
         std::snprintf(name, sizeof name, "%s_%d", base, n);
     return intern_name_index(s, name);
 }
@@ -41,7 +41,7 @@ int unique_hidden_name(Script *s, const char *base) {
 // Keeps `object` under a hidden global name: the property holds its one
 // count and can be neither overwritten nor deleted.
 void hold_in_hidden_global(Script *s, int name_index, ScriptObject *object) {
-    PrependProperty(s, s->name_pool[name_index], object_value(object), ReadOnly | DontDelete, &s->global_object);
+    PrependProperty(s, s->name_pool[name_index], object_value(object), ReadOnly | DontDelete, &s->global_record.object);
     RetainObject(s, object);
 }
 
@@ -125,7 +125,7 @@ Property *find_in_scopes(Script *s, const char *name) {
 }
 
 Property *declare_name(Script *s, const char *name, ValueType type) {
-    ScriptObject *scope = s->scope_chain ? s->scope_chain->object : &s->global_object;
+    ScriptObject *scope = s->scope_chain ? s->scope_chain->object : &s->global_record.object;
     return PrependProperty(s, intern_name(s, name), make_value(type), 0, scope);
 }
 
@@ -328,7 +328,7 @@ int emit_regex_literal(Script *s, char *body, const char *flags) {
     char base[96];
     std::snprintf(base, sizeof base, "#%d%" PRIxPTR, s->code_length, reinterpret_cast<uintptr_t>(regex.payload.object));
     int hidden = unique_hidden_name(s, base);
-    Property *holder = PrependProperty(s, s->name_pool[hidden], null_value(), 0, &s->global_object);
+    Property *holder = PrependProperty(s, s->name_pool[hidden], null_value(), 0, &s->global_record.object);
     StoreValue(s, holder, regex);
     int at = emit_op(s, PUSH_NAME, hidden);
     emit_op(s, DEREF);

@@ -192,7 +192,7 @@ int read_word(Script *s, int first, YYSTYPE *value) {
         value->text = "this";
         return TK_IDENTIFIER;
     }
-    if (Property *p = FindProperty(buffer, &s->global_object)) {
+    if (Property *p = FindProperty(buffer, &s->global_record.object)) {
         if (is(p->value, ValueType::PendingFunction)) {
             value->property = p;
             return TK_FUNCTION_NAME;

@@ -24,13 +24,13 @@ Property *prototype_global(ObjectHeap *heap, const char *name) {
     for (int i = 0; i < PrototypeSlotCount; i++) {
         if (!SameName(PrototypeNames[i], name)) continue;
         Property *slot = heap->prototype_slots[i];
-        if (slot && slot->owner == &heap->global_object && !(slot->flags & Detached) && SameName(slot->name, name))
+        if (slot && slot->owner == &heap->global_record.object && !(slot->flags & Detached) && SameName(slot->name, name))
             return slot;
-        slot = FindOwnProperty(name, &heap->global_object);
+        slot = FindOwnProperty(name, &heap->global_record.object);
         heap->prototype_slots[i] = slot;
         return slot;
     }
-    return FindOwnProperty(name, &heap->global_object);
+    return FindOwnProperty(name, &heap->global_record.object);
 }
 
 ScriptObject *new_object(ObjectHeap *heap, ObjectClass klass, const char *prototype_name) {

@@ -4,6 +4,7 @@
 // is built on one (see compiler/script.h); object/ sees nothing else of it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -15,13 +16,18 @@ struct ScopeNode {
     ScopeNode *next;
 };
 
+struct PropertyIndex;  // object/property_index.h
+
 // The allocation unit of an object: links into the heap's list of live
-// objects, then the object the rest of the system sees.
+// objects, what the object model keeps about the object's list, then the
+// object the rest of the system sees.
 struct ObjectRecord {
     ObjectRecord *previous;
     ObjectRecord *next;
-    uint64_t serial;      // allocation order (see ObjectHeap::settle_floor)
-    int32_t queue_state;  // where a deferred release stands (object/object.cpp)
+    uint64_t serial;          // allocation order (see ObjectHeap::settle_floor)
+    int32_t queue_state;      // where a deferred release stands (object/object.cpp)
+    uint32_t property_count;  // the length of the property list
+    PropertyIndex *index;     // the list's index once it is long; null before
     ScriptObject object;
 };
 
@@ -41,10 +47,18 @@ struct RecordPool {
     int capacity = 0;
 };
 
+// The record an object lives in.
+inline ObjectRecord *RecordOf(ScriptObject *object) {
+    return reinterpret_cast<ObjectRecord *>(reinterpret_cast<char *>(object) - offsetof(ObjectRecord, object));
+}
+inline const ObjectRecord *RecordOf(const ScriptObject *object) { return RecordOf(const_cast<ScriptObject *>(object)); }
+
 constexpr int PrototypeSlotCount = 8;
 
 struct ObjectHeap {
-    ScriptObject global_object;
+    // The global object, in a record like every other object's (it is never
+    // on the live list).
+    ObjectRecord global_record;
     ScopeNode *scope_chain;
 
     RecordPool<ScriptObject> free_objects;

@@ -86,8 +86,13 @@ PropertyRecord *record_of(Property *p) {
 // Every object is allocated inside an ObjectRecord whose links chain the
 // Script's live objects, so that freeing the Script reclaims objects that
 // only cycles keep alive.
-ObjectRecord *record_of(ScriptObject *o) {
-    return reinterpret_cast<ObjectRecord *>(reinterpret_cast<char *>(o) - offsetof(ObjectRecord, object));
+ObjectRecord *record_of(ScriptObject *o) { return RecordOf(o); }
+
+// The list's index goes (the list was emptied, or names changed in place);
+// a long list builds a new one when it is next looked up.
+void drop_index(ObjectRecord *r) {
+    FreePropertyIndex(r->index);
+    r->index = nullptr;
 }
 
 // A pool ran dry: settle soon if objects were queued since the last settle.
@@ -108,6 +113,12 @@ Property *new_property(ObjectHeap *s) {
 }
 
 Property *own_count_property(const ScriptObject *o) {
+    if (const PropertyIndex *index = ListIndex(const_cast<ScriptObject *>(o))) {
+        if (index->duplicates == 0) {
+            Property *p = IndexFind(index, RefCountName);
+            return p && (p->flags & Internal) ? p : nullptr;
+        }
+    }
     for (Property *p = o->properties; p; p = p->next)
         if ((p->flags & Internal) && same_name(p->name, RefCountName)) return p;
     return nullptr;
@@ -116,7 +127,7 @@ Property *own_count_property(const ScriptObject *o) {
 // Drops one count (never below zero); true when the object has no count left
 // and must be cleared.
 bool drop_count(ObjectHeap *s, ScriptObject *o) {
-    if (!o || o == &s->global_object || o->klass == PooledClass) return false;
+    if (!o || o == &s->global_record.object || o->klass == PooledClass) return false;
     Property *c = own_count_property(o);
     if (c && is(c->value, ValueType::Number)) {
         if (c->value.payload.number > 0) c->value.payload.number -= 1.0;
@@ -274,9 +285,11 @@ void clear_into(ObjectHeap *s, ScriptObject *o, Sweep *sweep) {
     o->properties = nullptr;
     o->prototype = nullptr;
     set_class(o, ObjectClass::None);
+    record_of(o)->property_count = 0;
+    drop_index(record_of(o));
     // The records of an object the sweep does not keep are no older than it.
     // (The global object lives in the heap itself, outside any record.)
-    bool may_keep = !sweep || sweep->roots || (o != &s->global_object && record_of(o)->serial < sweep->floor);
+    bool may_keep = !sweep || sweep->roots || (o != &s->global_record.object && record_of(o)->serial < sweep->floor);
     while (p) {
         Property *next = p->next;
         release_contents(s, p, sweep);
@@ -307,6 +320,7 @@ void unlink_live(ObjectHeap *s, ObjectRecord *r) {
 
 void recycle_object(ObjectHeap *s, ScriptObject *o) {
     o->klass = PooledClass;
+    drop_index(record_of(o));
     unlink_live(s, record_of(o));
     if (!pool_give(s->free_objects, o, ObjectPoolGrowth, ObjectPoolLimit)) std::free(record_of(o));
 }
@@ -315,7 +329,7 @@ void recycle_object(ObjectHeap *s, ScriptObject *o) {
 // that must stay goes back to the pending list.
 void drain(ObjectHeap *s, Sweep &sweep) {
     while (ScriptObject *o = sweep.work.pop()) {
-        if (o == &s->global_object || o->klass == PooledClass) continue;
+        if (o == &s->global_record.object || o->klass == PooledClass) continue;
         if (sweep.keeps(o)) {
             queue_object(s, o);
             continue;
@@ -354,6 +368,8 @@ ScriptObject *AllocObject(ObjectHeap *s) {
     link_live(s, r);
     r->serial = ++s->allocation_serial;
     r->queue_state = NotQueued;
+    r->property_count = 0;
+    r->index = nullptr;
     o->prototype = nullptr;
     o->properties = nullptr;
     return o;
@@ -363,8 +379,10 @@ void FreeLiveObjects(ObjectHeap *s) {
     forget_cached_slots(s);
     // Whatever is still alive is held only by cycles (or by a host that never
     // released it): free the contents without following references.
+    drop_index(&s->global_record);
     while (ObjectRecord *r = s->live_objects) {
         unlink_live(s, r);
+        drop_index(r);
         Property *p = r->object.properties;
         while (p) {
             Property *next = p->next;
@@ -396,7 +414,7 @@ void ReleaseMadeSince(ObjectHeap *s, ScriptObject *o, uint64_t since) {
 }
 
 void DropCountKeepingObject(ObjectHeap *s, ScriptObject *o) {
-    if (!o || o == &s->global_object || o->klass == PooledClass) return;
+    if (!o || o == &s->global_record.object || o->klass == PooledClass) return;
     Property *c = own_count_property(o);
     if (!c || !is(c->value, ValueType::Number) || c->value.payload.number <= 0) return;
     c->value.payload.number -= 1.0;
@@ -406,7 +424,7 @@ void DropCountKeepingObject(ObjectHeap *s, ScriptObject *o) {
 }
 
 void RetainObject(ObjectHeap *s, ScriptObject *o) {
-    if (!o || o == &s->global_object || o->klass == PooledClass) return;
+    if (!o || o == &s->global_record.object || o->klass == PooledClass) return;
     Property *c = own_count_property(o);
     if (c && is(c->value, ValueType::Number)) {
         c->value.payload.number += 1.0;
@@ -528,42 +546,85 @@ bool IsDeclaredFunction(const ScriptObject *o) {
     return true;
 }
 
+PropertyIndex *IndexOfList(ScriptObject *o) {
+    ObjectRecord *r = record_of(o);
+    if (!r->index) r->index = BuildPropertyIndex(o->properties);
+    return r->index;
+}
+
+void PropertyLeftList(ScriptObject *o, Property *p) {
+    ObjectRecord *r = record_of(o);
+    r->property_count--;
+    if (r->index) IndexRemoved(r->index, p, o->properties);
+}
+
 bool UnlinkProperty(ScriptObject *o, Property *p) {
     for (Property **link = &o->properties; *link; link = &(*link)->next) {
         if (*link == p) {
             *link = p->next;
+            PropertyLeftList(o, p);
             return true;
         }
     }
     return false;
 }
 
+void RenameProperty(Property *p, char *name) {
+    if (p->owner) drop_index(record_of(p->owner));
+    if (NameIsOwned(p)) std::free(p->name);
+    p->name = name;
+}
+
+void SwapPropertyNames(Property *a, Property *b) {
+    if (a->owner) drop_index(record_of(a->owner));
+    if (b->owner) drop_index(record_of(b->owner));
+    std::swap(a->name, b->name);
+}
+
+namespace {
+
+// The first own property of `o` named `name` that `wanted` accepts.  With an
+// index and no repeated names, the one property of that name is the only
+// candidate.
+template <class F>
+Property *find_own_where(const char *name, ScriptObject *o, F &&wanted) {
+    if (const PropertyIndex *index = ListIndex(o); index && index->duplicates == 0) {
+        Property *p = IndexFind(index, name);
+        return p && wanted(p) ? p : nullptr;
+    }
+    for (Property *p = o->properties; p; p = p->next)
+        if (wanted(p) && same_name(p->name, name)) return p;
+    return nullptr;
+}
+
+bool any(const Property *) { return true; }
+bool visible(const Property *p) { return !(p->flags & Internal); }
+bool internal(const Property *p) { return (p->flags & Internal) != 0; }
+
+}  // namespace
+
 Property *FindProperty(const char *name, ScriptObject *o) {
     for (; o; o = o->prototype)
-        for (Property *p = o->properties; p; p = p->next)
-            if (same_name(p->name, name)) return p;
+        if (Property *p = find_own_where(name, o, any)) return p;
     return nullptr;
 }
 
 Property *FindVisibleProperty(const char *name, ScriptObject *o) {
     if (!o || name[0] == '#') return nullptr;
-    for (Property *p = o->properties; p; p = p->next)
-        if (!(p->flags & Internal) && same_name(p->name, name)) return p;
+    if (Property *p = find_own_where(name, o, visible)) return p;
     return FindProperty(name, o->prototype);
 }
 
 Property *FindInternalProperty(const char *name, ScriptObject *o) {
     for (; o; o = o->prototype)
-        for (Property *p = o->properties; p; p = p->next)
-            if ((p->flags & Internal) && same_name(p->name, name)) return p;
+        if (Property *p = find_own_where(name, o, internal)) return p;
     return nullptr;
 }
 
 int HasVisibleProperty(const char *name, ScriptObject *o) {
     if (name[0] == '#') return 0;
     for (; o; o = o->prototype)
-        for (Property *p = o->properties; p; p = p->next)
-            if (!(p->flags & Internal) && same_name(p->name, name)) return 1;
+        if (find_own_where(name, o, visible)) return 1;
     return 0;
 }
 
@@ -586,6 +647,9 @@ Property *PrependProperty(ObjectHeap *s, const char *name, Value value, uint32_t
     p->owner = o;
     p->next = o->properties;
     o->properties = p;
+    ObjectRecord *r = record_of(o);
+    r->property_count++;
+    if (r->index) IndexPrepended(r->index, p);
     return p;
 }
 
@@ -613,6 +677,7 @@ int DeleteProperty(ObjectHeap *s, const char *name, ScriptObject *o) {
         if (!same_name(p->name, name)) continue;
         if (p->flags & DontDelete) return 0;
         *link = p->next;
+        PropertyLeftList(o, p);
         ReleaseProperty(s, p);
         return 1;
     }
@@ -641,7 +706,7 @@ template <bool Moving>
             if (Moving && old_owned && is(old, ValueType::String) && old.payload.text == v.payload.text) return;
             break;
         case ValueType::Object:
-            if (v.payload.object == &s->global_object || IsDeclaredFunction(v.payload.object)) {
+            if (v.payload.object == &s->global_record.object || IsDeclaredFunction(v.payload.object)) {
                 p->flags |= NotOwned;
             } else {
                 RetainObject(s, v.payload.object);
@@ -716,7 +781,7 @@ const char *PopScope(ObjectHeap *s) {
     // Scopes are popped at statement boundaries and returns, where the stack
     // holds only what was pushed before the scope was: what was made since,
     // in this run, can go at once.
-    if (o && o != &s->global_object) ReleaseMadeSince(s, o, std::max(record_of(o)->serial, s->settle_floor));
+    if (o && o != &s->global_record.object) ReleaseMadeSince(s, o, std::max(record_of(o)->serial, s->settle_floor));
     return nullptr;
 }
 

@@ -29,6 +29,7 @@
 #include <cstdint>
 
 #include "object/heap.h"
+#include "object/property_index.h"
 #include "object/value.h"
 
 
@@ -113,10 +114,22 @@ bool IsDeclaredFunction(const ScriptObject *object);
 
 Property *FindProperty(const char *name, ScriptObject *object);
 
+// The index of the object's list, built when the list is long and has none
+// (a rename drops it); null for a short list.
+PropertyIndex *IndexOfList(ScriptObject *object);
+inline PropertyIndex *ListIndex(ScriptObject *object) {
+    ObjectRecord *r = RecordOf(object);
+    if (r->index || r->property_count < IndexedListLength) return r->index;
+    return IndexOfList(object);
+}
+
 // The own property named `name`, or null (also for a null object).  Names
-// from the pools mostly match by pointer.
+// from the pools mostly match by pointer; a long list is looked up in its
+// index.
 inline Property *FindOwnProperty(const char *name, ScriptObject *object) {
-    for (Property *p = object ? object->properties : nullptr; p; p = p->next)
+    if (!object) return nullptr;
+    if (const PropertyIndex *index = ListIndex(object)) return IndexFind(index, name);
+    for (Property *p = object->properties; p; p = p->next)
         if (SameName(p->name, name)) return p;
     return nullptr;
 }
@@ -138,6 +151,9 @@ void ForEachOwnProperty(ScriptObject *object, F &&visit) {
     for (Property *p = object ? object->properties : nullptr; p; p = p->next) visit(p);
 }
 
+// Keeps the object model's account of a list that `property` just left.
+void PropertyLeftList(ScriptObject *object, Property *property);
+
 // Takes every own property for which `doomed(property)` is true out of the
 // list, in one pass, and releases it (ReleaseProperty); returns how many.
 // `doomed` must not run script code.
@@ -148,6 +164,7 @@ int DeletePropertiesWhere(ObjectHeap *heap, ScriptObject *object, F &&doomed) {
         Property *p = *link;
         if (doomed(p)) {
             *link = p->next;
+            PropertyLeftList(object, p);
             ReleaseProperty(heap, p);
             count++;
         } else {
@@ -160,6 +177,10 @@ int DeletePropertiesWhere(ObjectHeap *heap, ScriptObject *object, F &&doomed) {
 // Takes `property` out of the object's list without releasing it; false when
 // it is not there.
 bool UnlinkProperty(ScriptObject *object, Property *property);
+// Gives an own property a new name (a heap text it takes over), freeing the
+// old one when owned; and swaps the names of two own properties.
+void RenameProperty(Property *property, char *name);
+void SwapPropertyNames(Property *a, Property *b);
 Property *FindVisibleProperty(const char *name, ScriptObject *object);
 Property *FindInternalProperty(const char *name, ScriptObject *object);
 int HasVisibleProperty(const char *name, ScriptObject *object);

@@ -142,7 +142,7 @@ void op_push_name(Run &run) {
     Property *p = nullptr;
     if (name[0] == '#') {
         p = FindProperty(name, innermost_scope(s));
-        if (!p) p = FindProperty(name, &s->global_object);
+        if (!p) p = FindProperty(name, &s->global_record.object);
     }
     for (ScopeNode *node = s->scope_chain; node && !p; node = node->next) p = FindOwnProperty(name, node->object);
     if (p && is(p->value, ValueType::Reference)) p = p->value.payload.property;

@@ -101,7 +101,7 @@ bool enter_body(Run &run, ScriptObject *function, const Value &this_value, Argum
     frame.function = function;
 
     ScriptObject *activation = push_scope(s);
-    PrependProperty(s, "Global", object_value(&s->global_object), ReadOnly | DontEnum | NotOwned, activation);
+    PrependProperty(s, "Global", object_value(&s->global_record.object), ReadOnly | DontEnum | NotOwned, activation);
 
     ScriptObject *arguments = MakePlainObject(s);
     Value made = object_value(arguments);
@@ -139,7 +139,7 @@ void construct_with_script(Run &run, ScriptObject *constructor, const Value &pro
 
     PoppedArguments args(run, argc);
     drop_owned(take_value(run));
-    Property *global_this = FindOwnProperty("this", &s->global_object);
+    Property *global_this = FindOwnProperty("this", &s->global_record.object);
     Value saved = global_this ? global_this->value : null_value();
     if (global_this) global_this->value = made;
     Value function = object_value(constructor);
@@ -171,7 +171,7 @@ void op_call(Run &run) {
         if (Property *code = code_property(function)) f = code->value;
     }
     // Bindings made at run time have no owner: such calls run on the global object.
-    Value this_value = object_value(p->owner ? p->owner : &s->global_object);
+    Value this_value = object_value(p->owner ? p->owner : &s->global_record.object);
 
     if (is_native(f)) {
         call_native(run, f, this_value, argc);
@@ -290,7 +290,7 @@ bool enter_function(Run &run, const Value &entry, Value *args, int argc, Value *
             f = code->value;
         } else if (Property *native = FindInternalProperty("#native", function)) {
             // A function value wrapped for member access: it runs on the receiver of call or apply.
-            invoke(s, native->value, GetValueByName("this", &s->global_object), args, argc, result);
+            invoke(s, native->value, GetValueByName("this", &s->global_record.object), args, argc, result);
             return false;
         }
     }
@@ -320,6 +320,6 @@ bool enter_function(Run &run, const Value &entry, Value *args, int argc, Value *
         script_error(s, "Tried to execute an undefined function");
         return false;
     }
-    Value this_value = GetValueByName("this", &s->global_object);
+    Value this_value = GetValueByName("this", &s->global_record.object);
     return enter_body(run, function, this_value, ArgumentSource{args, argc}, -1, s->value_stack_top, f.payload.code);
 }

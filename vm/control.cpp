@@ -64,7 +64,7 @@ int next_for_in_step(Machine *s) {
         return IntFromNumber(count->value.payload.number);
     }
     constexpr uint32_t flags = ReadOnly | DontEnum | Internal;
-    Property *count = scope == &s->global_object ? DefineProperty(s, ForInCounterName, number_value(0), scope)
+    Property *count = scope == &s->global_record.object ? DefineProperty(s, ForInCounterName, number_value(0), scope)
                                                   : SetOwnProperty(s, ForInCounterName, number_value(0), scope);
     if (count) count->flags |= flags;
     return 0;

@@ -103,9 +103,9 @@ void free_string_arguments(Value *args, int argc) {
 }
 
 Property *completion_property(Machine *s) {
-    if (Property *p = FindOwnProperty(CompletionName, &s->global_object)) return p;
+    if (Property *p = FindOwnProperty(CompletionName, &s->global_record.object)) return p;
     return PrependProperty(s, CompletionName, null_value(), ReadOnly | DontEnum | DontDelete | Internal,
-                           &s->global_object);
+                           &s->global_record.object);
 }
 
 // The run's result from the completion slot: the value of the last top-level

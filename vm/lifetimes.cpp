@@ -51,7 +51,7 @@ char *format_code_address(char *out, const int32_t *code) {
 }
 
 void hold_object(Machine *s, int pc, const int32_t *code, ScriptObject *o, bool counted, bool always) {
-    if (!o || o == &s->global_object || (!always && !is_counted_object(s, o))) return;
+    if (!o || o == &s->global_record.object || (!always && !is_counted_object(s, o))) return;
     // "#%d%x": the instruction's index, then the code array's address in hexadecimal.
     char name[48];
     name[0] = '#';

@@ -77,7 +77,7 @@ inline int32_t read_operand(Run &run) { return run.code[run.pc++]; }
 
 // ---- scopes (scope_chain.cpp) ------------------------------------------------
 
-inline ScriptObject *innermost_scope(Machine *s) { return s->scope_chain ? s->scope_chain->object : &s->global_object; }
+inline ScriptObject *innermost_scope(Machine *s) { return s->scope_chain ? s->scope_chain->object : &s->global_record.object; }
 // A fresh empty scope object on the chain; the chain holds one count of it.
 ScriptObject *push_scope(Machine *script);
 // Drops the innermost scope ("tried to delete ..." messages at the bottom).

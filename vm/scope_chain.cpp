@@ -18,5 +18,5 @@ ScopeNode *global_scope_node(Machine *s) {
 }
 
 bool is_counted_object(Machine *s, const ScriptObject *o) {
-    return o && o != &s->global_object && !IsDeclaredFunction(o);
+    return o && o != &s->global_record.object && !IsDeclaredFunction(o);
 }

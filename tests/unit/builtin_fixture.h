@@ -17,7 +17,7 @@ protected:
     void SetUp() override { script = tm_script_from_source(""); }
     void TearDown() override { tm_script_free(script); }
 
-    ScriptObject *global() { return &script->global_object; }
+    ScriptObject *global() { return &script->global_record.object; }
     ScriptObject *global_object(const char *name) {
         Value v = GetValueByName(name, global());
         return is(v, ValueType::Object) ? v.payload.object : nullptr;

@@ -172,14 +172,14 @@ TEST(InstructionTable, StatementsLeaveTheStackAsTheyFoundIt) {
 // The function objects held by hidden globals, newest first.
 std::vector<ScriptObject *> hidden_functions(Script *s) {
     std::vector<ScriptObject *> found;
-    for (Property *p = s->global_object.properties; p; p = p->next)
+    for (Property *p = s->global_record.object.properties; p; p = p->next)
         if (p->name[0] == '#' && p->value.type == TM_OBJECT && FindInternalProperty("#func", p->value.payload.object))
             found.push_back(p->value.payload.object);
     return found;
 }
 
 Property *hidden_holder(Script *s, ScriptObject *object) {
-    for (Property *p = s->global_object.properties; p; p = p->next)
+    for (Property *p = s->global_record.object.properties; p; p = p->next)
         if (p->name[0] == '#' && p->value.type == TM_OBJECT && p->value.payload.object == object) return p;
     return nullptr;
 }
@@ -187,7 +187,7 @@ Property *hidden_holder(Script *s, ScriptObject *object) {
 TEST(Functions, DeclarationBodyAndBindings) {
     Script *s = tm_script_from_source("function f(a, b) { return a + f(b); }");
     ASSERT_EQ(tm_get_msgcount(s), 0) << tm_get_msg(s, 0);
-    Property *f = FindOwnProperty("f", &s->global_object);
+    Property *f = FindOwnProperty("f", &s->global_record.object);
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(f->value.type, TM_OBJECT) << "bound before any code runs";
     EXPECT_TRUE(f->flags & NotOwned) << "the name borrows the object";
@@ -220,7 +220,7 @@ TEST(Functions, ExpressionsEndWithEndAndNamedOnesBindTheirName) {
     EXPECT_EQ(body_listing(s, functions[0]),
               "PUSH_SCOPE; PUSH_NAME #hidden; DEFINE_VAR g; PUSH_NAME g; DEREF; RETURN_VALUE; POP_SCOPE; RETURN; END");
     for (ScriptObject *function : functions) EXPECT_EQ(RefCountOf(function), 1);
-    EXPECT_EQ(FindOwnProperty("g", &s->global_object), nullptr) << "an expression's name stays inside it";
+    EXPECT_EQ(FindOwnProperty("g", &s->global_record.object), nullptr) << "an expression's name stays inside it";
     tm_script_free(s);
 }
 
@@ -231,14 +231,14 @@ TEST(Functions, NestedBodiesKeepTheirOwnArrays) {
     ASSERT_EQ(tm_get_msgcount(s), 0) << tm_get_msg(s, 0);
     EXPECT_EQ(top_listing(s), "PUSH_NAME #hidden; DEREF; DEFINE_VAR outer; PUSH_NAME z; PUSH_NAME outer; DEREF; "
                               "ASSIGN; POP; END");
-    Property *outer = FindOwnProperty("outer", &s->global_object);
+    Property *outer = FindOwnProperty("outer", &s->global_record.object);
     ASSERT_NE(outer, nullptr);
     EXPECT_EQ(body_listing(s, outer->value.payload.object),
               "PUSH_SCOPE; PUSH_NAME #hidden; DEFINE_VAR outer; BIND_PARAM 1 n; PUSH_NAME #hidden; DEREF; "
               "DEFINE_VAR inner; LOOP_START; PUSH_NAME n; DEREF; JUMP_IF_FALSE @28; PUSH_SCOPE; PUSH_NAME n; "
               "POST_DEC; POP; POP_SCOPE; CONTINUE_POINT; JUMP @14; LOOP_END; PUSH_NAME inner; DEREF; RETURN_VALUE; "
               "POP_SCOPE; RETURN; END");
-    EXPECT_EQ(FindOwnProperty("inner", &s->global_object), nullptr) << "inner is bound when outer runs";
+    EXPECT_EQ(FindOwnProperty("inner", &s->global_record.object), nullptr) << "inner is bound when outer runs";
     EXPECT_EQ(hidden_functions(s).size(), 2u);
     tm_script_free(s);
 }
@@ -249,7 +249,7 @@ TEST(Functions, LongBodiesGrowTheirArray) {
     text += " }";
     Script *s = tm_script_from_source(text.c_str());
     ASSERT_EQ(tm_get_msgcount(s), 0);
-    std::string body = body_listing(s, FindOwnProperty("f", &s->global_object)->value.payload.object);
+    std::string body = body_listing(s, FindOwnProperty("f", &s->global_record.object)->value.payload.object);
     EXPECT_EQ(body.substr(body.size() - 22), "POP_SCOPE; RETURN; END");
     tm_script_free(s);
 }
@@ -259,7 +259,7 @@ TEST(Regex, LiteralIsBuiltOnceAndHeldByAHiddenGlobal) {
     ASSERT_EQ(tm_get_msgcount(s), 0) << tm_get_msg(s, 0);
     ASSERT_EQ(s->code[2], PUSH_NAME);
     const char *name = s->name_pool[s->code[3]];
-    Property *holder = FindOwnProperty(name, &s->global_object);
+    Property *holder = FindOwnProperty(name, &s->global_record.object);
     ASSERT_NE(holder, nullptr);
     ASSERT_EQ(holder->value.type, TM_OBJECT);
     EXPECT_EQ(RefCountOf(holder->value.payload.object), 1);
@@ -292,7 +292,7 @@ TEST(Recovery, ErrorInsideABodyIsUnwoundWhenTheParseEnds) {
     EXPECT_EQ(s->scope_chain->next, nullptr);
     EXPECT_EQ(s->function_depth, 0);
     EXPECT_EQ(s->loop_depth, 0);
-    Property *f = FindOwnProperty("f", &s->global_object);
+    Property *f = FindOwnProperty("f", &s->global_record.object);
     ASSERT_NE(f, nullptr);
     EXPECT_NE(f->value.type, TM_PENDING_FUNCTION);
     tm_script_free(s);

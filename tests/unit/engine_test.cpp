@@ -47,7 +47,7 @@ protected:
     }
     int global_property_count() {
         int n = 0;
-        for (Property *p = script->global_object.properties; p; p = p->next) n++;
+        for (Property *p = script->global_record.object.properties; p; p = p->next) n++;
         return n;
     }
 
@@ -97,7 +97,7 @@ TEST_F(Engine, NestedRunNeverPopsItsCallersEntries) {
     body[0] = POP;
     body[1] = RETURN;
     body[2] = END;
-    Property *f = FindProperty("f", &script->global_object);
+    Property *f = FindProperty("f", &script->global_record.object);
     ASSERT_NE(f, nullptr);
     Property *code = FindInternalProperty("#func", f->value.payload.object);
     ASSERT_NE(code, nullptr);
@@ -152,8 +152,8 @@ TEST_F(Engine, ReturnRestoresTheCallersStack) {
         "y = f(1) + 1; z = g(2) + 2;");
     tm_script_exec(script);
     EXPECT_EQ(tm_get_msgcount(script), 0) << messages();
-    EXPECT_EQ(GetValueByName("y", &script->global_object).payload.number, 11);
-    EXPECT_EQ(GetValueByName("z", &script->global_object).payload.number, 22);
+    EXPECT_EQ(GetValueByName("y", &script->global_record.object).payload.number, 11);
+    EXPECT_EQ(GetValueByName("z", &script->global_record.object).payload.number, 22);
     EXPECT_EQ(script->value_stack_top, 0);
 }
 
@@ -163,7 +163,7 @@ TEST_F(Engine, ErrorsInsideCallsUnwindFramesScopesAndCode) {
     tm_script_exec(script);
     EXPECT_EQ(tm_get_errcount(script), 1);
     EXPECT_EQ(script->frame_top, -1);
-    EXPECT_EQ(script->scope_chain->object, &script->global_object);
+    EXPECT_EQ(script->scope_chain->object, &script->global_record.object);
     EXPECT_EQ(script->scope_chain->next, nullptr);
     EXPECT_EQ(script->code, top);
     EXPECT_EQ(script->value_stack_top, 0);
@@ -276,12 +276,12 @@ TEST_F(Engine, HiddenHoldersCountTheirObjects) {
         "t = T();");
     tm_script_exec(script);
     EXPECT_EQ(tm_get_msgcount(script), 0) << messages();
-    ScriptObject *f = GetValueByName("f", &script->global_object).payload.object;
-    EXPECT_EQ(GetValueByName("keep", &script->global_object).payload.object, f);
+    ScriptObject *f = GetValueByName("f", &script->global_record.object).payload.object;
+    EXPECT_EQ(GetValueByName("keep", &script->global_record.object).payload.object, f);
     EXPECT_EQ(RefCountOf(f), 3) << "f, keep and the holder of `new`";
-    ScriptObject *args = GetValueByName("args", &script->global_object).payload.object;
+    ScriptObject *args = GetValueByName("args", &script->global_record.object).payload.object;
     EXPECT_EQ(GetValueByName("length", args).payload.number, 2);
-    EXPECT_EQ(GetValueByName("t", &script->global_object).payload.object, &script->global_object)
+    EXPECT_EQ(GetValueByName("t", &script->global_record.object).payload.object, &script->global_record.object)
         << "a call through a binding without an owner runs on the global object";
 }
 

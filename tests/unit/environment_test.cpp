@@ -25,7 +25,7 @@ protected:
     void SetUp() override { script = tm_script_from_source(""); }
     void TearDown() override { tm_script_free(script); }
 
-    ScriptObject *global() { return &script->global_object; }
+    ScriptObject *global() { return &script->global_record.object; }
     ScriptObject *object_at(const char *name, ScriptObject *o) {
         Property *p = FindOwnProperty(name, o);
         return p && is(p->value, ValueType::Object) ? p->value.payload.object : nullptr;

@@ -197,10 +197,10 @@ TEST_F(ObjectBuiltins, CallAndApplyRestoreTheReceiver) {
     Script *s = tm_script_from_source("var kept = 0; function keep() { kept = this; }");
     ASSERT_EQ(tm_get_errcount(s), 0);
     tm_script_exec(s);
-    Value keep = GetValueByName("keep", &s->global_object);
+    Value keep = GetValueByName("keep", &s->global_record.object);
     ASSERT_TRUE(is(keep, ValueType::Object));
-    Property *kept = FindOwnProperty("kept", &s->global_object);
-    Property *global_this = FindOwnProperty("this", &s->global_object);
+    Property *kept = FindOwnProperty("kept", &s->global_record.object);
+    Property *global_this = FindOwnProperty("this", &s->global_record.object);
     ScriptObject *receiver = AllocObject(s);
     RetainObject(s, receiver);
 
@@ -209,7 +209,7 @@ TEST_F(ObjectBuiltins, CallAndApplyRestoreTheReceiver) {
         Value r = null_value();
         Value args[1] = {number_value(5)};
         native_of(GetValueByName(method, keep.payload.object))(&r, s, keep, args, 1);
-        EXPECT_EQ(global_this->value.payload.object, &s->global_object);
+        EXPECT_EQ(global_this->value.payload.object, &s->global_record.object);
         ASSERT_TRUE(is(kept->value, ValueType::Object));
         ScriptObject *wrapper = kept->value.payload.object;
         EXPECT_EQ(class_of(wrapper), ObjectClass::Number);
@@ -222,7 +222,7 @@ TEST_F(ObjectBuiltins, CallAndApplyRestoreTheReceiver) {
         EXPECT_EQ(kept->value.payload.object, receiver);
         StoreValue(s, kept, number_value(0));
         EXPECT_EQ(RefCountOf(receiver), 1);
-        EXPECT_EQ(global_this->value.payload.object, &s->global_object);
+        EXPECT_EQ(global_this->value.payload.object, &s->global_record.object);
     }
     ReleaseObject(s, receiver);
     tm_script_free(s);

@@ -163,7 +163,7 @@ TEST_F(ObjectModel, ReleasingALongChainDoesNotRecurse) {
 
 TEST_F(ObjectModel, GlobalObjectIsNeverRecycled) {
     int pooled = script->free_objects.count;
-    ReleaseObject(script, &script->global_object);
+    ReleaseObject(script, &script->global_record.object);
     EXPECT_EQ(script->free_objects.count, pooled);
 }
 
@@ -175,3 +175,85 @@ TEST_F(ObjectModel, ObjectPoolIsCappedAt5000) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first own property named `name` for which `wanted` holds, found by
+// walking the list as a host would.
+template <class F>
+Property *walk_for(ScriptObject *o, const char *name, F wanted) {
+    for (Property *p = o->properties; p; p = p->next)
+        if (wanted(p) && std::strcmp(p->name, name) == 0) return p;
+    return nullptr;
+}
+
+}  // namespace
+
+// Long lists are looked up through an index kept beside them.  Whatever is
+// done to the list (names repeated, properties prepended, deleted one at a
+// time or many at once, unlinked, renamed, names swapped), every lookup
+// finds what walking the list finds.
+TEST_F(ObjectModel, LookupsOfLongListsAgreeWithWalkingThem) {
+    const char *names[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
+                           "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z"};
+    ScriptObject *proto = AllocObject(script);
+    RetainObject(script, proto);  // the test's own count
+    PrependProperty(script, "q", number_value(-1), 0, proto);
+    for (ScriptObject *o : {AllocObject(script), &script->global_record.object}) {
+        SetPrototype(script, o, proto);
+        uint32_t seed = 12345;
+        auto next = [&](uint32_t n) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 8) % n;
+        };
+        for (int step = 0; step < 4000; step++) {
+            const char *name = names[next(26)];
+            int length = 0;
+            for (Property *p = o->properties; p; p = p->next) length++;
+            switch (next(length < 40 ? 3 : 7)) {
+                case 0:
+                case 1:
+                case 2:  // a new property, Internal now and then, its name maybe repeated
+                    PrependProperty(script, StrDup(name), number_value(step), NameOwned | (next(5) ? 0u : uint32_t{Internal}),
+                                    o);
+                    break;
+                case 3:
+                    DeleteProperty(script, name, o);
+                    break;
+                case 4:
+                    DeletePropertiesWhere(script, o, [&](const Property *p) { return p->name[0] == name[0] && next(2); });
+                    break;
+                case 5: {  // renames and swaps, as reordering elements does
+                    Property *p = walk_for(o, name, [](const Property *) { return true; });
+                    Property *q = walk_for(o, names[next(26)], [](const Property *) { return true; });
+                    if (p && q && next(2)) SwapPropertyNames(p, q);
+                    else if (p) RenameProperty(p, StrDup(names[next(26)]));
+                    break;
+                }
+                default:
+                    if (Property *p = walk_for(o, name, [](const Property *) { return true; })) {
+                        ASSERT_TRUE(UnlinkProperty(o, p));
+                        ReleaseProperty(script, p);
+                    }
+                    break;
+            }
+            for (const char *n : names) {
+                auto any = [](const Property *) { return true; };
+                auto visible = [](const Property *p) { return !(p->flags & Internal); };
+                auto internal = [](const Property *p) { return (p->flags & Internal) != 0; };
+                ASSERT_EQ(FindOwnProperty(n, o), walk_for(o, n, any)) << "step " << step << " name " << n;
+                Property *own_visible = walk_for(o, n, visible);
+                ASSERT_EQ(FindVisibleProperty(n, o), own_visible ? own_visible : FindProperty(n, proto));
+                ASSERT_EQ(FindInternalProperty(n, o), walk_for(o, n, internal) ? walk_for(o, n, internal)
+                                                                               : FindInternalProperty(n, proto));
+                Property *first = walk_for(o, n, any);
+                ASSERT_EQ(FindProperty(n, o), first ? first : FindProperty(n, proto));
+            }
+        }
+        DeletePropertiesWhere(script, o, [](const Property *) { return true; });
+        SetPrototype(script, o, nullptr);
+        if (o != &script->global_record.object) ReleaseObject(script, o);
+    }
+    ReleaseObject(script, proto);
+    EXPECT_FALSE(IsLive(script, proto));
+}

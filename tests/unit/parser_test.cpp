@@ -125,7 +125,7 @@ TEST_P(ProgramTest, MessagesAndErrorCount) {
     EXPECT_EQ(s->loop_depth, 0);
     EXPECT_EQ(s->regex_allowed, 0);
     ASSERT_NE(s->scope_chain, nullptr);
-    EXPECT_EQ(s->scope_chain->object, &s->global_object);
+    EXPECT_EQ(s->scope_chain->object, &s->global_record.object);
     EXPECT_EQ(s->scope_chain->next, nullptr);
     EXPECT_EQ(s->code[s->code_length - 1], 1) << "the top level ends with END";
     tm_script_free(s);

@@ -1,0 +1,132 @@
+#include "object/property_index.h"
+
+#include <cstdlib>
+#include <new>
+
+#include "object/object.h"
+
+namespace {
+
+Property *const TombstoneSlot = reinterpret_cast<Property *>(alignof(Property));
+
+uint32_t hash_name(const char *name) {
+    uint32_t h = 2166136261u;
+    for (const unsigned char *c = reinterpret_cast<const unsigned char *>(name); *c; c++) h = (h ^ *c) * 16777619u;
+    return h;
+}
+
+bool live(const Property *slot) { return slot && slot != TombstoneSlot; }
+
+// The slot holding the entry named `name`, or the free slot where it would go.
+Property **slot_for(const PropertyIndex *index, const char *name) {
+    uint32_t mask = index->capacity - 1;
+    Property **free_slot = nullptr;
+    for (uint32_t at = hash_name(name) & mask;; at = (at + 1) & mask) {
+        Property **slot = &index->slots[at];
+        if (!*slot) return free_slot ? free_slot : slot;
+        if (*slot == TombstoneSlot) {
+            if (!free_slot) free_slot = slot;
+        } else if (SameName((*slot)->name, name)) {
+            return slot;
+        }
+    }
+}
+
+void allocate_slots(PropertyIndex *index, uint32_t capacity) {
+    index->slots = static_cast<Property **>(std::calloc(capacity, sizeof(Property *)));
+    if (!index->slots) throw std::bad_alloc();
+    index->capacity = capacity;
+    index->used = 0;
+    index->tombstones = 0;
+}
+
+// Keeps the table at most half full, tombstones included.
+void make_room(PropertyIndex *index) {
+    if (2 * (index->used + index->tombstones + 1) <= index->capacity) return;
+    Property **old = index->slots;
+    uint32_t old_capacity = index->capacity;
+    uint32_t capacity = old_capacity;
+    while (2 * (index->used + 1) > capacity / 2) capacity *= 2;
+    allocate_slots(index, capacity);
+    for (uint32_t i = 0; i < old_capacity; i++) {
+        if (!live(old[i])) continue;
+        *slot_for(index, old[i]->name) = old[i];
+        index->used++;
+    }
+    std::free(old);
+}
+
+}  // namespace
+
+PropertyIndex *BuildPropertyIndex(Property *first) {
+    auto *index = static_cast<PropertyIndex *>(std::malloc(sizeof(PropertyIndex)));
+    if (!index) throw std::bad_alloc();
+    uint32_t length = 0;
+    for (Property *p = first; p; p = p->next) length++;
+    uint32_t capacity = 16;
+    while (capacity < 4 * length) capacity *= 2;
+    try {
+        allocate_slots(index, capacity);
+    } catch (...) {
+        std::free(index);
+        throw;
+    }
+    index->duplicates = 0;
+    // The first of each name in list order is the one entered.
+    for (Property *p = first; p; p = p->next) {
+        Property **slot = slot_for(index, p->name);
+        if (live(*slot)) {
+            index->duplicates++;
+            continue;
+        }
+        *slot = p;
+        index->used++;
+    }
+    return index;
+}
+
+void FreePropertyIndex(PropertyIndex *index) {
+    if (!index) return;
+    std::free(index->slots);
+    std::free(index);
+}
+
+Property *IndexFind(const PropertyIndex *index, const char *name) {
+    Property *found = *slot_for(index, name);
+    return live(found) ? found : nullptr;
+}
+
+void IndexPrepended(PropertyIndex *index, Property *p) {
+    make_room(index);
+    Property **slot = slot_for(index, p->name);
+    if (live(*slot)) {
+        index->duplicates++;
+    } else {
+        if (*slot == TombstoneSlot) index->tombstones--;
+        index->used++;
+    }
+    *slot = p;
+}
+
+void IndexRemoved(PropertyIndex *index, Property *p, Property *first) {
+    Property **slot = slot_for(index, p->name);
+    if (!live(*slot)) return;
+    if (*slot != p) {
+        // An earlier property of the same name stays the entry.
+        index->duplicates--;
+        return;
+    }
+    if (index->duplicates > 0) {
+        // A later property of the same name, if any, takes its place.
+        for (Property *q = first; q; q = q->next) {
+            if (q != p && SameName(q->name, p->name)) {
+                *slot = q;
+                index->duplicates--;
+                return;
+            }
+        }
+    }
+    *slot = TombstoneSlot;
+    index->used--;
+    index->tombstones++;
+}

@@ -1,0 +1,32 @@
+// The index of a long property list: a hash table beside the list, by name,
+// holding for each name the first property of that name in list order.  It
+// changes nothing hosts see: the list stays the walkable, newest-first list
+// it always was, and the index is kept in step with it by the object model.
+#pragma once
+
+#include <cstdint>
+
+#include "object/value.h"
+
+struct PropertyIndex {
+    Property **slots;      // null: empty; TombstoneSlot: an entry was erased
+    uint32_t capacity;     // a power of two
+    uint32_t used;         // live entries
+    uint32_t tombstones;
+    uint32_t duplicates;   // properties whose name an earlier one in the list also has
+};
+
+// Lists shorter than this are scanned; at this length an index is built.
+constexpr uint32_t IndexedListLength = 12;
+
+// Builds an index of every property in the list starting at `first`.
+PropertyIndex *BuildPropertyIndex(Property *first);
+void FreePropertyIndex(PropertyIndex *index);
+
+// The first property named `name` in list order, or null.
+Property *IndexFind(const PropertyIndex *index, const char *name);
+// `property` was put at the head of the list.
+void IndexPrepended(PropertyIndex *index, Property *property);
+// `property` left the list whose head is now `first`; call before its name
+// changes or is freed.
+void IndexRemoved(PropertyIndex *index, Property *property, Property *first);
