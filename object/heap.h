@@ -28,6 +28,7 @@ struct ObjectRecord {
     int32_t queue_state;      // where a deferred release stands (object/object.cpp)
     uint32_t property_count;  // the length of the property list
     PropertyIndex *index;     // the list's index once it is long; null before
+    Property *count;          // the "#RefCount" record once found; null before
     ScriptObject object;
 };
 

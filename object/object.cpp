@@ -112,16 +112,22 @@ Property *new_property(ObjectHeap *s) {
     return p;
 }
 
-Property *own_count_property(const ScriptObject *o) {
-    if (const PropertyIndex *index = ListIndex(const_cast<ScriptObject *>(o))) {
-        if (index->duplicates == 0) {
-            Property *p = IndexFind(index, RefCountName);
-            return p && (p->flags & Internal) ? p : nullptr;
-        }
+// The object's count record.  Counts change on every store, so the record is
+// remembered once found, and forgotten when it leaves the list.
+Property *own_count_property(const ScriptObject *object) {
+    auto *o = const_cast<ScriptObject *>(object);
+    ObjectRecord *r = RecordOf(o);
+    if (r->count) return r->count;
+    Property *found = nullptr;
+    if (const PropertyIndex *index = ListIndex(o); index && index->duplicates == 0) {
+        Property *p = IndexFind(index, RefCountName);
+        found = p && (p->flags & Internal) ? p : nullptr;
+    } else {
+        for (Property *p = o->properties; p && !found; p = p->next)
+            if ((p->flags & Internal) && same_name(p->name, RefCountName)) found = p;
     }
-    for (Property *p = o->properties; p; p = p->next)
-        if ((p->flags & Internal) && same_name(p->name, RefCountName)) return p;
-    return nullptr;
+    r->count = found;
+    return found;
 }
 
 // Drops one count (never below zero); true when the object has no count left
@@ -286,6 +292,7 @@ void clear_into(ObjectHeap *s, ScriptObject *o, Sweep *sweep) {
     o->prototype = nullptr;
     set_class(o, ObjectClass::None);
     record_of(o)->property_count = 0;
+    record_of(o)->count = nullptr;
     drop_index(record_of(o));
     // The records of an object the sweep does not keep are no older than it.
     // (The global object lives in the heap itself, outside any record.)
@@ -370,6 +377,7 @@ ScriptObject *AllocObject(ObjectHeap *s) {
     r->queue_state = NotQueued;
     r->property_count = 0;
     r->index = nullptr;
+    r->count = nullptr;
     o->prototype = nullptr;
     o->properties = nullptr;
     return o;
@@ -555,6 +563,7 @@ PropertyIndex *IndexOfList(ScriptObject *o) {
 void PropertyLeftList(ScriptObject *o, Property *p) {
     ObjectRecord *r = record_of(o);
     r->property_count--;
+    if (r->count == p) r->count = nullptr;
     if (r->index) IndexRemoved(r->index, p, o->properties);
 }
 
@@ -569,15 +578,27 @@ bool UnlinkProperty(ScriptObject *o, Property *p) {
     return false;
 }
 
+namespace {
+
+// A rename leaves the list's caches behind: the index is rebuilt when next
+// needed, the count record found again.
+void forget_list_caches(ScriptObject *o) {
+    if (!o) return;
+    drop_index(record_of(o));
+    record_of(o)->count = nullptr;
+}
+
+}  // namespace
+
 void RenameProperty(Property *p, char *name) {
-    if (p->owner) drop_index(record_of(p->owner));
+    forget_list_caches(p->owner);
     if (NameIsOwned(p)) std::free(p->name);
     p->name = name;
 }
 
 void SwapPropertyNames(Property *a, Property *b) {
-    if (a->owner) drop_index(record_of(a->owner));
-    if (b->owner) drop_index(record_of(b->owner));
+    forget_list_caches(a->owner);
+    forget_list_caches(b->owner);
     std::swap(a->name, b->name);
 }
 
