@@ -1,5 +1,7 @@
 // A tight loop of integer arithmetic on local variables: multiply, add,
 // remainder, bit operations and a division that is floored.
+var SIZE = 600000; // check: 3000
+
 function run(n) {
     var i;
     var x = 1;
@@ -12,4 +14,4 @@ function run(n) {
     }
     return acc + " " + x + " " + y;
 }
-print(run(400000));
+print(run(SIZE));

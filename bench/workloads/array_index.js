@@ -1,6 +1,8 @@
 // Arrays of a few hundred numbers built element by element, then walked
 // with indexed reads and writes: a prefix pass, a neighbour pass and a
 // backward sum.  Prints one checksum.
+var SIZE = 150; // check: 3
+
 function run(rounds) {
     var size = 400;
     var total = 0;
@@ -22,4 +24,4 @@ function run(rounds) {
     }
     return total;
 }
-print(run(150));
+print(run(SIZE));

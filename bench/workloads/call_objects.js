@@ -1,5 +1,7 @@
 // Many short function calls that take objects as arguments and read or
 // change their properties.
+var SIZE = 120000; // check: 2000
+
 function area(r) {
     return r.w * r.h;
 }
@@ -32,4 +34,4 @@ function run(n) {
     }
     return sum + " " + p.x + " " + q.y;
 }
-print(run(120000));
+print(run(SIZE));

@@ -1,6 +1,8 @@
 // Many small objects made and dropped in a loop: literals, objects made
 // with new, short linked chains and two-element arrays; only a few live
 // at once.
+var SIZE = 100000; // check: 1500
+
 function Pair(a, b) {
     this.a = a;
     this.b = b;
@@ -26,4 +28,4 @@ function run(n) {
     }
     return sum;
 }
-print(run(100000));
+print(run(SIZE));

@@ -1,5 +1,7 @@
 // Reads and writes of named properties on a few plain objects, with dotted
 // names and with constant names in brackets; one object is global.
+var SIZE = 300000; // check: 4000
+
 var config = {width: 3, height: 4, depth: 5, scale: 2};
 
 function run(n) {
@@ -20,4 +22,4 @@ function run(n) {
     }
     return s.count + " " + s.total + " " + s.flag + " " + t.a + " " + t.f;
 }
-print(run(300000));
+print(run(SIZE));

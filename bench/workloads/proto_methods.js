@@ -1,5 +1,7 @@
 // Method calls found on prototypes: one level on Vec, two levels on
 // Particle, whose prototype is a Vec.
+var SIZE = 200000; // check: 3000
+
 function Vec(x, y) {
     this.x = x;
     this.y = y;
@@ -42,4 +44,4 @@ function run(n) {
     }
     return sum + " " + a.x + " " + p.y;
 }
-print(run(200000));
+print(run(SIZE));

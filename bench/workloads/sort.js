@@ -1,5 +1,7 @@
 // Sorting: Array.prototype.sort with a compare function over copies of a
 // few hundred numbers, and a bubble sort written in script over the same.
+var SIZE = 8; // check: 1
+
 function values(size, seed) {
     var a = [];
     var i;
@@ -54,4 +56,4 @@ function run(rounds) {
     }
     return total;
 }
-print(run(8));
+print(run(SIZE));
