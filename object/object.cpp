@@ -91,6 +91,7 @@ ObjectRecord *record_of(ScriptObject *o) { return RecordOf(o); }
 // The list's index goes (the list was emptied, or names changed in place);
 // a long list builds a new one when it is next looked up.
 void drop_index(ObjectRecord *r) {
+    if (!r->index) return;
     FreePropertyIndex(r->index);
     r->index = nullptr;
 }
@@ -438,11 +439,11 @@ void RetainObject(ObjectHeap *s, ScriptObject *o) {
         c->value.payload.number += 1.0;
         return;
     }
-    PrependProperty(s, RefCountName, number_value(1), HiddenCountFlags, o);
+    record_of(o)->count = PrependProperty(s, RefCountName, number_value(1), HiddenCountFlags, o);
 }
 
 void StartCountAtZero(ObjectHeap *s, ScriptObject *o) {
-    PrependProperty(s, RefCountName, number_value(0), HiddenCountFlags, o);
+    record_of(o)->count = PrependProperty(s, RefCountName, number_value(0), HiddenCountFlags, o);
 }
 
 double RefCountOf(const ScriptObject *o) {
@@ -554,6 +555,13 @@ bool IsDeclaredFunction(const ScriptObject *o) {
     return true;
 }
 
+Property *FindOwnPropertyInLongList(const char *name, ScriptObject *o) {
+    Property *p = o->properties;
+    for (int k = 0; p && k < ListHeadScanned; p = p->next, k++)
+        if (same_name(p->name, name)) return p;
+    return p ? IndexFind(ListIndex(o), name) : nullptr;
+}
+
 PropertyIndex *IndexOfList(ScriptObject *o) {
     ObjectRecord *r = record_of(o);
     if (!r->index) r->index = BuildPropertyIndex(o->properties);
@@ -609,18 +617,24 @@ namespace {
 // candidate.
 template <class F>
 Property *find_own_where(const char *name, ScriptObject *o, F &&wanted) {
-    if (const PropertyIndex *index = ListIndex(o); index && index->duplicates == 0) {
-        Property *p = IndexFind(index, name);
-        return p && wanted(p) ? p : nullptr;
+    Property *p = o->properties;
+    if (record_of(o)->property_count >= IndexedListLength) {
+        for (int k = 0; p && k < ListHeadScanned; p = p->next, k++)
+            if (wanted(p) && same_name(p->name, name)) return p;
+        if (const PropertyIndex *index = ListIndex(o); p && index->duplicates == 0) {
+            Property *found = IndexFind(index, name);
+            return found && wanted(found) ? found : nullptr;
+        }
     }
-    for (Property *p = o->properties; p; p = p->next)
+    for (; p; p = p->next)
         if (wanted(p) && same_name(p->name, name)) return p;
     return nullptr;
 }
 
-bool any(const Property *) { return true; }
-bool visible(const Property *p) { return !(p->flags & Internal); }
-bool internal(const Property *p) { return (p->flags & Internal) != 0; }
+// The filters, as types of their own so that each lookup is compiled with its test inline.
+constexpr auto any = [](const Property *) { return true; };
+constexpr auto visible = [](const Property *p) { return !(p->flags & Internal); };
+constexpr auto internal = [](const Property *p) { return (p->flags & Internal) != 0; };
 
 }  // namespace
 

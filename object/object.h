@@ -123,12 +123,20 @@ inline PropertyIndex *ListIndex(ScriptObject *object) {
     return IndexOfList(object);
 }
 
+// Lookups try the newest few properties of a list before its index: names
+// are mostly compared by pointer, which costs less than hashing one, and the
+// names a script added last are the ones it tends to use.
+constexpr int ListHeadScanned = 4;
+
+// FindOwnProperty for a long list: its newest few properties, then its index.
+Property *FindOwnPropertyInLongList(const char *name, ScriptObject *object);
+
 // The own property named `name`, or null (also for a null object).  Names
 // from the pools mostly match by pointer; a long list is looked up in its
 // index.
 inline Property *FindOwnProperty(const char *name, ScriptObject *object) {
     if (!object) return nullptr;
-    if (const PropertyIndex *index = ListIndex(object)) return IndexFind(index, name);
+    if (RecordOf(object)->property_count >= IndexedListLength) return FindOwnPropertyInLongList(name, object);
     for (Property *p = object->properties; p; p = p->next)
         if (SameName(p->name, name)) return p;
     return nullptr;

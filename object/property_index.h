@@ -16,8 +16,10 @@ struct PropertyIndex {
     uint32_t duplicates;   // properties whose name an earlier one in the list also has
 };
 
-// Lists shorter than this are scanned; at this length an index is built.
-constexpr uint32_t IndexedListLength = 12;
+// Lists shorter than this are scanned; at this length an index is built
+// (when the list is next looked up).  Below it, a scan that compares names
+// mostly by pointer costs less than hashing the name.
+constexpr uint32_t IndexedListLength = 64;
 
 // Builds an index of every property in the list starting at `first`.
 PropertyIndex *BuildPropertyIndex(Property *first);

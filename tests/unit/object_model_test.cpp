@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "api/script.h"
 #include "live_objects.h"
@@ -194,8 +196,11 @@ Property *walk_for(ScriptObject *o, const char *name, F wanted) {
 // time or many at once, unlinked, renamed, names swapped), every lookup
 // finds what walking the list finds.
 TEST_F(ObjectModel, LookupsOfLongListsAgreeWithWalkingThem) {
-    const char *names[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
-                           "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z"};
+    // Letters repeat often; the index names "0".."99" rarely, so lists go
+    // through stretches with and without repeated names.
+    std::vector<std::string> names;
+    for (char c = 'a'; c <= 'z'; c++) names.emplace_back(1, c);
+    for (int i = 0; i < 100; i++) names.push_back(std::to_string(i));
     ScriptObject *proto = AllocObject(script);
     RetainObject(script, proto);  // the test's own count
     PrependProperty(script, "q", number_value(-1), 0, proto);
@@ -206,16 +211,22 @@ TEST_F(ObjectModel, LookupsOfLongListsAgreeWithWalkingThem) {
             seed = seed * 1103515245u + 12345u;
             return (seed >> 8) % n;
         };
-        for (int step = 0; step < 4000; step++) {
-            const char *name = names[next(26)];
+        auto pick = [&]() -> const char * {
+            return next(3) ? names[26 + next(100)].c_str() : names[next(26)].c_str();
+        };
+        auto any = [](const Property *) { return true; };
+        auto visible = [](const Property *p) { return !(p->flags & Internal); };
+        auto internal = [](const Property *p) { return (p->flags & Internal) != 0; };
+        for (int step = 0; step < 3000; step++) {
+            const char *name = pick();
             int length = 0;
             for (Property *p = o->properties; p; p = p->next) length++;
-            switch (next(length < 40 ? 3 : 7)) {
+            switch (next(length < 150 ? 3 : 7)) {
                 case 0:
                 case 1:
                 case 2:  // a new property, Internal now and then, its name maybe repeated
-                    PrependProperty(script, StrDup(name), number_value(step), NameOwned | (next(5) ? 0u : uint32_t{Internal}),
-                                    o);
+                    PrependProperty(script, StrDup(name), number_value(step),
+                                    NameOwned | (next(5) ? 0u : uint32_t{Internal}), o);
                     break;
                 case 3:
                     DeleteProperty(script, name, o);
@@ -224,28 +235,26 @@ TEST_F(ObjectModel, LookupsOfLongListsAgreeWithWalkingThem) {
                     DeletePropertiesWhere(script, o, [&](const Property *p) { return p->name[0] == name[0] && next(2); });
                     break;
                 case 5: {  // renames and swaps, as reordering elements does
-                    Property *p = walk_for(o, name, [](const Property *) { return true; });
-                    Property *q = walk_for(o, names[next(26)], [](const Property *) { return true; });
+                    Property *p = walk_for(o, name, any);
+                    Property *q = walk_for(o, pick(), any);
                     if (p && q && next(2)) SwapPropertyNames(p, q);
-                    else if (p) RenameProperty(p, StrDup(names[next(26)]));
+                    else if (p) RenameProperty(p, StrDup(pick()));
                     break;
                 }
                 default:
-                    if (Property *p = walk_for(o, name, [](const Property *) { return true; })) {
+                    if (Property *p = walk_for(o, name, any)) {
                         ASSERT_TRUE(UnlinkProperty(o, p));
                         ReleaseProperty(script, p);
                     }
                     break;
             }
-            for (const char *n : names) {
-                auto any = [](const Property *) { return true; };
-                auto visible = [](const Property *p) { return !(p->flags & Internal); };
-                auto internal = [](const Property *p) { return (p->flags & Internal) != 0; };
+            for (int k = 0; k < 6; k++) {
+                const char *n = k == 0 ? name : pick();
                 ASSERT_EQ(FindOwnProperty(n, o), walk_for(o, n, any)) << "step " << step << " name " << n;
                 Property *own_visible = walk_for(o, n, visible);
                 ASSERT_EQ(FindVisibleProperty(n, o), own_visible ? own_visible : FindProperty(n, proto));
-                ASSERT_EQ(FindInternalProperty(n, o), walk_for(o, n, internal) ? walk_for(o, n, internal)
-                                                                               : FindInternalProperty(n, proto));
+                Property *own_internal = walk_for(o, n, internal);
+                ASSERT_EQ(FindInternalProperty(n, o), own_internal ? own_internal : FindInternalProperty(n, proto));
                 Property *first = walk_for(o, n, any);
                 ASSERT_EQ(FindProperty(n, o), first ? first : FindProperty(n, proto));
             }
@@ -254,6 +263,20 @@ TEST_F(ObjectModel, LookupsOfLongListsAgreeWithWalkingThem) {
         SetPrototype(script, o, nullptr);
         if (o != &script->global_record.object) ReleaseObject(script, o);
     }
+    // A long list without repeated names: lookups past its newest few go
+    // through the index alone, filters included.
+    ScriptObject *unique = AllocObject(script);
+    for (int i = 0; i < 100; i++)
+        PrependProperty(script, StrDup(names[26 + i].c_str()), number_value(i),
+                        NameOwned | (i % 3 ? 0u : uint32_t{Internal}), unique);
+    for (int i = 0; i < 100; i++) {
+        const char *n = names[26 + i].c_str();
+        ASSERT_NE(FindOwnProperty(n, unique), nullptr) << n;
+        ASSERT_EQ(FindVisibleProperty(n, unique) != nullptr, i % 3 != 0) << n;
+        ASSERT_EQ(FindInternalProperty(n, unique) != nullptr, i % 3 == 0) << n;
+    }
+    EXPECT_EQ(FindOwnProperty("a", unique), nullptr);
+    ReleaseObject(script, unique);
     ReleaseObject(script, proto);
     EXPECT_FALSE(IsLive(script, proto));
 }
