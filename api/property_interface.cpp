@@ -93,7 +93,7 @@ TM_API void tm_set_array_elem(Script *s, ScriptObject *array, Value value, int i
         std::snprintf(name, sizeof name, "%d", index);
         Property *p = FindOwnProperty(name, array);
         // A missing or inherited element becomes an own one; the host keeps its text.
-        if (!p) p = PrependProperty(s, StrDup(name), null_value(), 0, array);
+        if (!p) p = PrependProperty(s, ElementName(index), null_value(), 0, array);
         StoreValue(s, p, value);
         Property *length = FindProperty("length", array);
         double current = length ? IntegerOf(s, length->value) : 0;

@@ -42,7 +42,7 @@ constexpr int64_t MaxJoinedLength = static_cast<int64_t>(MaxTextLength);
 constexpr int64_t DenseSlack = 1024;
 
 
-void rename_record(Property *p, int64_t index) { RenameProperty(p, StrDup(IndexName(index).text)); }
+void rename_record(Property *p, int64_t index) { RenameProperty(p, ElementName(index)); }
 
 ScriptObject *this_object(Value self) {
     self = Resolved(self);
@@ -136,7 +136,7 @@ Property *element_slot(Script *s, ScriptObject *o, int64_t index, bool fresh = f
     if (p) return p->flags & ReadOnly ? nullptr : p;
     Property *inherited = FindProperty(name.text, o->prototype);
     if (inherited && (inherited->flags & ReadOnly)) return nullptr;
-    return PrependProperty(s, StrDup(name.text), undefined_value(), 0, o);
+    return PrependProperty(s, ElementName(index), undefined_value(), 0, o);
 }
 
 // Stores a String whose text the caller hands over, releasing the old value.
@@ -470,7 +470,7 @@ void sort_elements(Script *s, Value self, Value *args, int argc, bool quick) {
         const Slot &slot = sorter.at(i);
         if (!slot.present || slot.origin == i) continue;
         Property *p = find_in(records, i);
-        if (!p) p = PrependProperty(s, StrDup(IndexName(i).text), undefined_value(), 0, o);
+        if (!p) p = PrependProperty(s, ElementName(i), undefined_value(), 0, o);
         StoreValue(s, p, slot.value);
     }
     if (sparse) {

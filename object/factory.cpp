@@ -47,7 +47,7 @@ void add_element(ObjectHeap *heap, ScriptObject *array, int k, Value v) {
         if (IsDeclaredFunction(v.payload.object)) flags = NotOwned;
         else RetainObject(heap, v.payload.object);
     }
-    PrependProperty(heap, StrDup(IndexName(k).text), v, flags, array);
+    PrependProperty(heap, ElementName(k), v, flags, array);
 }
 
 // A length given as a number: its value modulo 2^32.

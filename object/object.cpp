@@ -541,9 +541,42 @@ void SettleReleases(ObjectHeap *s, const SettleRoots &settle_roots) {
     s->settle_due = 0;
 }
 
+namespace {
+
+// The shared names "0" to "1023", each in a slot of its own.
+struct SharedNames {
+    char text[SharedElementNames][5];
+};
+
+constexpr SharedNames make_shared_names() {
+    SharedNames names{};
+    for (int64_t i = 0; i < SharedElementNames; i++) {
+        char digits[5] = {};
+        int n = 0;
+        for (int64_t v = i; n == 0 || v > 0; v /= 10) digits[n++] = static_cast<char>('0' + v % 10);
+        for (int k = 0; k < n; k++) names.text[i][k] = digits[n - 1 - k];
+    }
+    return names;
+}
+
+constexpr SharedNames shared_names = make_shared_names();
+
+bool is_shared_name(const char *n) {
+    auto at = reinterpret_cast<uintptr_t>(n);
+    auto first = reinterpret_cast<uintptr_t>(&shared_names.text[0][0]);
+    return at >= first && at < first + sizeof shared_names.text;
+}
+
+}  // namespace
+
+char *ElementName(int64_t index) {
+    if (index >= 0 && index < SharedElementNames) return const_cast<char *>(shared_names.text[index]);
+    return StrDup(IndexName(index).text);
+}
+
 bool NameIsOwned(const Property *p) {
     const char *n = p->name;
-    if (!n || n == EmptyName) return false;
+    if (!n || n == EmptyName || is_shared_name(n)) return false;
     return (p->flags & NameOwned) || (n[0] >= '0' && n[0] <= '9');
 }
 

@@ -45,6 +45,11 @@ struct IndexName {
 };
 // The index a property name stands for (at most 12 digits); -1 for any other name.
 int64_t IndexOfName(const char *name);
+// The name for a new property of element `index`: for the first
+// SharedElementNames indexes a text shared by every element of that index
+// (it is never freed: see NameIsOwned), otherwise a heap text of its own.
+constexpr int64_t SharedElementNames = 1024;
+char *ElementName(int64_t index);
 
 // Compares two property names.  Names are mostly interned, so the pointer
 // test decides most compares, and the first two bytes settle most others.
@@ -105,7 +110,8 @@ Property *AllocProperty(ObjectHeap *heap);
 void ReleaseProperty(ObjectHeap *heap, Property *property);
 
 // True when the property's name is freed with it: a non-empty name that is
-// NameOwned or begins with a decimal digit (index names are heap copies).
+// NameOwned or begins with a decimal digit (index names are heap copies),
+// unless it is one of the shared element names.
 bool NameIsOwned(const Property *property);
 
 // True when a Function-class object has no "#exec": a declared function, which

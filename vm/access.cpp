@@ -274,7 +274,8 @@ Property *element_record(Machine *s, ScriptObject *o, const char *name, Value &k
     bool can_put = p ? !(p->flags & ReadOnly) : CanPut(name, o) != 0;
     if (!can_put) return p;
     bool string_key = is(key, ValueType::String);
-    char *own_name = string_key ? key.payload.text : StrDup(name);
+    int64_t index = string_key ? -1 : IndexOfName(name);
+    char *own_name = string_key ? key.payload.text : index >= 0 ? ElementName(index) : StrDup(name);
     key = null_value();  // its text now names the property
     uint32_t flags = string_key ? uint32_t{NameOwned} : 0u;
     return p ? shadow_inherited(s, own_name, p, flags, o) : PrependProperty(s, own_name, null_value(), flags, o);

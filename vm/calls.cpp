@@ -108,10 +108,8 @@ bool enter_body(Run &run, ScriptObject *function, const Value &this_value, Argum
     PrependProperty(s, "length", number_value(source.count), DontEnum, arguments);
     for (int i = source.count - 1; i >= 0; i--) {
         Value argument = owned_copy(source.array ? source.array[i] : take_value(run));
-        char name[24];
-        FormatDecimal(name, i);
         // Parameters are bound to these slots by reference, so they stay put.
-        Property *slot = PrependProperty(s, StrDup(name), null_value(), DontEnum | DontDelete, arguments);
+        Property *slot = PrependProperty(s, ElementName(i), null_value(), DontEnum | DontDelete, arguments);
         store_moved(s, slot, argument);
     }
     Property *callee = PrependProperty(s, "callee", null_value(), DontEnum, arguments);

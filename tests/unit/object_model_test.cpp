@@ -144,7 +144,17 @@ TEST_F(ObjectModel, DigitNamesAreFreedWithTheirProperty) {
     ScriptObject *o = AllocObject(script);
     PrependProperty(script, StrDup("12"), number_value(1), 0, o);
     PrependProperty(script, StrDup("owned"), number_value(1), NameOwned, o);
-    ReleaseObject(script, o);  // LeakSanitizer reports the names if they are not freed
+    // Small element names are shared texts, never freed; larger ones are heap copies.
+    Property *shared = PrependProperty(script, ElementName(5), number_value(1), 0, o);
+    Property *own = PrependProperty(script, ElementName(SharedElementNames), number_value(1), 0, o);
+    EXPECT_STREQ(shared->name, "5");
+    EXPECT_EQ(ElementName(5), shared->name);
+    EXPECT_FALSE(NameIsOwned(shared));
+    EXPECT_STREQ(own->name, "1024");
+    EXPECT_TRUE(NameIsOwned(own));
+    EXPECT_STREQ(ElementName(0), "0");
+    EXPECT_STREQ(ElementName(SharedElementNames - 1), "1023");
+    ReleaseObject(script, o);  // the sanitizers report a name freed that should not be, or not freed
 }
 
 TEST_F(ObjectModel, ReleasingALongChainDoesNotRecurse) {
