@@ -1,5 +1,5 @@
-// spectral-norm, from the Computer Language Benchmarks Game: the spectral
-// norm of an infinite matrix A, with a(i,j) = 1/((i+j)(i+j+1)/2+i+1),
+// The matrix-norm program of the Computer Language Benchmarks Game: the
+// 2-norm of an infinite matrix A, with a(i,j) = 1/((i+j)(i+j+1)/2+i+1),
 // approximated by ten rounds of the power method on its first SIZE rows and
 // columns.  Prints the norm in hundred-millionths.
 var SIZE = 150; // check: 12
@@ -37,7 +37,7 @@ function AtAu(u, v, w) {
     Atu(w, v);
 }
 
-function spectralnorm(n) {
+function matrix_norm(n) {
     var u = [];
     var v = [];
     var w = [];
@@ -59,4 +59,4 @@ function spectralnorm(n) {
     }
     return Math.sqrt(vBv / vv);
 }
-print(Math.floor(spectralnorm(SIZE) * 1e8));
+print(Math.floor(matrix_norm(SIZE) * 1e8));
