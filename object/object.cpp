@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <algorithm>
 #include <vector>
 
@@ -113,22 +114,40 @@ Property *new_property(ObjectHeap *s) {
     return p;
 }
 
+// The filters of lookups, as types of their own so that each lookup is
+// compiled with its test inline.
+constexpr auto any = [](const Property *) { return true; };
+constexpr auto visible = [](const Property *p) { return !(p->flags & Internal); };
+constexpr auto internal = [](const Property *p) { return (p->flags & Internal) != 0; };
+
+// The first own property of `o` named `name` that `wanted` accepts.  A long
+// list is looked up past its newest few properties in its index, whose entry
+// is the first of its name in list order: the answer for an unfiltered
+// lookup, and for a filtered one when no name repeats.
+template <class F>
+Property *find_own_where(const char *name, ScriptObject *o, F wanted) {
+    constexpr bool unfiltered = std::is_same_v<F, decltype(any)>;
+    Property *p = o->properties;
+    if (record_of(o)->property_count >= IndexedListLength) {
+        for (int k = 0; p && k < ListHeadScanned; p = p->next, k++)
+            if (wanted(p) && same_name(p->name, name)) return p;
+        if (const PropertyIndex *index = ListIndex(o); p && (unfiltered || index->duplicates == 0)) {
+            Property *found = IndexFind(index, name);
+            return found && wanted(found) ? found : nullptr;
+        }
+    }
+    for (; p; p = p->next)
+        if (wanted(p) && same_name(p->name, name)) return p;
+    return nullptr;
+}
+
 // The object's count record.  Counts change on every store, so the record is
 // remembered once found, and forgotten when it leaves the list.
 Property *own_count_property(const ScriptObject *object) {
     auto *o = const_cast<ScriptObject *>(object);
-    ObjectRecord *r = RecordOf(o);
-    if (r->count) return r->count;
-    Property *found = nullptr;
-    if (const PropertyIndex *index = ListIndex(o); index && index->duplicates == 0) {
-        Property *p = IndexFind(index, RefCountName);
-        found = p && (p->flags & Internal) ? p : nullptr;
-    } else {
-        for (Property *p = o->properties; p && !found; p = p->next)
-            if ((p->flags & Internal) && same_name(p->name, RefCountName)) found = p;
-    }
-    r->count = found;
-    return found;
+    ObjectRecord *r = record_of(o);
+    if (!r->count) r->count = find_own_where(RefCountName, o, internal);
+    return r->count;
 }
 
 // Drops one count (never below zero); true when the object has no count left
@@ -588,16 +607,11 @@ bool IsDeclaredFunction(const ScriptObject *o) {
     return true;
 }
 
-Property *FindOwnPropertyInLongList(const char *name, ScriptObject *o) {
-    Property *p = o->properties;
-    for (int k = 0; p && k < ListHeadScanned; p = p->next, k++)
-        if (same_name(p->name, name)) return p;
-    return p ? IndexFind(ListIndex(o), name) : nullptr;
-}
+Property *FindOwnPropertyInLongList(const char *name, ScriptObject *o) { return find_own_where(name, o, any); }
 
 PropertyIndex *IndexOfList(ScriptObject *o) {
     ObjectRecord *r = record_of(o);
-    if (!r->index) r->index = BuildPropertyIndex(o->properties);
+    if (!r->index) r->index = BuildPropertyIndex(o->properties, r->property_count);
     return r->index;
 }
 
@@ -643,37 +657,9 @@ void SwapPropertyNames(Property *a, Property *b) {
     std::swap(a->name, b->name);
 }
 
-namespace {
-
-// The first own property of `o` named `name` that `wanted` accepts.  With an
-// index and no repeated names, the one property of that name is the only
-// candidate.
-template <class F>
-Property *find_own_where(const char *name, ScriptObject *o, F &&wanted) {
-    Property *p = o->properties;
-    if (record_of(o)->property_count >= IndexedListLength) {
-        for (int k = 0; p && k < ListHeadScanned; p = p->next, k++)
-            if (wanted(p) && same_name(p->name, name)) return p;
-        if (const PropertyIndex *index = ListIndex(o); p && index->duplicates == 0) {
-            Property *found = IndexFind(index, name);
-            return found && wanted(found) ? found : nullptr;
-        }
-    }
-    for (; p; p = p->next)
-        if (wanted(p) && same_name(p->name, name)) return p;
-    return nullptr;
-}
-
-// The filters, as types of their own so that each lookup is compiled with its test inline.
-constexpr auto any = [](const Property *) { return true; };
-constexpr auto visible = [](const Property *p) { return !(p->flags & Internal); };
-constexpr auto internal = [](const Property *p) { return (p->flags & Internal) != 0; };
-
-}  // namespace
-
 Property *FindProperty(const char *name, ScriptObject *o) {
     for (; o; o = o->prototype)
-        if (Property *p = find_own_where(name, o, any)) return p;
+        if (Property *p = FindOwnProperty(name, o)) return p;
     return nullptr;
 }
 

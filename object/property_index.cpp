@@ -58,11 +58,9 @@ void make_room(PropertyIndex *index) {
 
 }  // namespace
 
-PropertyIndex *BuildPropertyIndex(Property *first) {
+PropertyIndex *BuildPropertyIndex(Property *first, uint32_t length) {
     auto *index = static_cast<PropertyIndex *>(std::malloc(sizeof(PropertyIndex)));
     if (!index) throw std::bad_alloc();
-    uint32_t length = 0;
-    for (Property *p = first; p; p = p->next) length++;
     uint32_t capacity = 16;
     while (capacity < 4 * length) capacity *= 2;
     try {

@@ -21,8 +21,9 @@ struct PropertyIndex {
 // mostly by pointer costs less than hashing the name.
 constexpr uint32_t IndexedListLength = 64;
 
-// Builds an index of every property in the list starting at `first`.
-PropertyIndex *BuildPropertyIndex(Property *first);
+// Builds an index of every property in the list starting at `first`, of
+// `length` properties.
+PropertyIndex *BuildPropertyIndex(Property *first, uint32_t length);
 void FreePropertyIndex(PropertyIndex *index);
 
 // The first property named `name` in list order, or null.
