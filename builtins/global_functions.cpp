@@ -109,6 +109,7 @@ Value *GlobalEval(Value *result, Script *s, Value, Value *args, int argc) {
             std::fflush(stdout);
         } else {
             // The text runs in the caller's scope chain, from its first word.
+            make_arguments_of_running_call(s);
             vm_run(result, s, nullptr, nullptr, nullptr, 0);
             // Its code array goes now, and with it the holders named after it.
             vm_release_holders(s, s->code, *result);

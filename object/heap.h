@@ -56,6 +56,20 @@ inline const ObjectRecord *RecordOf(const ScriptObject *object) { return RecordO
 
 constexpr int PrototypeSlotCount = 8;
 
+// A note the engine keeps about a compiled body, found by the body's address.
+// The note goes when the body is freed, so a later body at the same address
+// never inherits it.
+struct CodeNote {
+    const int32_t *code;  // null: a free slot
+    int32_t note;
+};
+constexpr int CodeNoteSlots = 256;
+
+inline int CodeNoteSlot(const int32_t *code) {
+    auto bits = reinterpret_cast<uintptr_t>(code);
+    return static_cast<int>((bits >> 4 ^ bits >> 12) & (CodeNoteSlots - 1));
+}
+
 struct ObjectHeap {
     // The global object, in a record like every other object's (it is never
     // on the live list).
@@ -99,6 +113,12 @@ struct ObjectHeap {
     // Where the innermost engine entry's part of the pending lists begins.
     int settle_mark_objects;
     int settle_mark_properties;
+
+    // Notes about compiled bodies (see CodeNote), one per slot.
+    CodeNote code_notes[CodeNoteSlots];
+    // Called before a record marked LeanParam leaves its list, so that the
+    // engine can first give the argument it holds a slot of its own.
+    void (*lean_parameter_leaving)(ObjectHeap *heap, ScriptObject *scope, Property *binding);
 };
 
 // What a settle keeps besides records older than the floor, as the engine

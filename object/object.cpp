@@ -279,6 +279,7 @@ void release_contents(ObjectHeap *s, Property *p, Sweep *sweep) {
                 std::free(p->value.payload.text);
                 break;
             case ValueType::Code:
+                ForgetCodeNote(s, p->value.payload.code);
                 std::free(p->value.payload.code);
                 break;
             default:
@@ -730,6 +731,10 @@ int DeleteProperty(ObjectHeap *s, const char *name, ScriptObject *o) {
         Property *p = *link;
         if (!same_name(p->name, name)) continue;
         if (p->flags & DontDelete) return 0;
+        if ((p->flags & LeanParam) && s->lean_parameter_leaving) {
+            s->lean_parameter_leaving(s, o, p);
+            return DeleteProperty(s, name, o);  // the list may have changed
+        }
         *link = p->next;
         PropertyLeftList(o, p);
         ReleaseProperty(s, p);
@@ -837,6 +842,11 @@ const char *PopScope(ObjectHeap *s) {
     // in this run, can go at once.
     if (o && o != &s->global_record.object) ReleaseMadeSince(s, o, std::max(record_of(o)->serial, s->settle_floor));
     return nullptr;
+}
+
+void ForgetCodeNote(ObjectHeap *s, const int32_t *code) {
+    CodeNote &slot = s->code_notes[CodeNoteSlot(code)];
+    if (slot.code == code) slot = CodeNote{nullptr, 0};
 }
 
 void FreePools(ObjectHeap *s) {

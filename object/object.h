@@ -191,6 +191,9 @@ int DeletePropertiesWhere(ObjectHeap *heap, ScriptObject *object, F &&doomed) {
 // Takes `property` out of the object's list without releasing it; false when
 // it is not there.
 bool UnlinkProperty(ScriptObject *object, Property *property);
+
+// Drops the note kept about a compiled body that is being freed.
+void ForgetCodeNote(ObjectHeap *heap, const int32_t *code);
 // Gives an own property a new name (a heap text it takes over), freeing the
 // old one when owned; and swaps the names of two own properties.
 void RenameProperty(Property *property, char *name);

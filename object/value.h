@@ -35,7 +35,14 @@ enum PropertyFlags : uint32_t {
     // (a write through it goes to the owner's property of that name) until a
     // settle recycles it.
     Detached = 0x40000000u,
+    // Never set by hosts: a parameter binding that holds its argument itself,
+    // since no arguments object was made for the call (yet).  The position
+    // of the parameter sits in the LeanPosition bits.
+    LeanParam = 0x20000000u,
+    LeanPosition = 0x0fff0000u,
 };
+constexpr int LeanPositionShift = 16;
+constexpr int LeanPositionLimit = static_cast<int>(LeanPosition >> LeanPositionShift);
 
 // The flags of "#RefCount" and "#exec".
 constexpr uint32_t HiddenCountFlags = ReadOnly | DontEnum | DontDelete | Internal;

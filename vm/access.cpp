@@ -167,10 +167,34 @@ void op_declare_var(Run &run) {
     if (!FindProperty(name, innermost_scope(s))) add_binding(s, name, undefined_value(), 0);
 }
 
+namespace {
+
+// A parameter of a call made without an arguments object takes its argument
+// from where it waits on the operand stack.
+void bind_lean_parameter(Machine *s, CodeFrame &frame, int position, const char *name) {
+    frame.lean_scope = innermost_scope(s);
+    int at = frame.lean_args_at + position - 1;
+    if (position < 1 || position > frame.frame_argc || at >= s->value_stack_top) {
+        add_binding(s, name, null_value(), NotOwned);
+        return;
+    }
+    Value waiting = s->value_stack[at];
+    s->value_stack[at] = null_value();
+    Property *p = add_binding(s, name, null_value(), 0);
+    store_moved(s, p, owned_copy(waiting));
+    p->flags |= LeanParam | static_cast<uint32_t>(position) << LeanPositionShift;
+}
+
+}  // namespace
+
 void op_bind_param(Run &run) {
     Machine *s = run.script;
     int position = read_operand(run);
     const char *name = pool_name(run);
+    if (s->frame_top >= 0 && s->frames[s->frame_top].lean_arguments) {
+        bind_lean_parameter(s, s->frames[s->frame_top], position, name);
+        return;
+    }
     Property *arguments = nullptr;
     for (ScopeNode *node = s->scope_chain; node && !arguments; node = node->next)
         arguments = FindProperty("arguments", node->object);

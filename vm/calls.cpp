@@ -80,8 +80,105 @@ struct ArgumentSource {
     int count;
 };
 
+// What a body needs of its call, found once per body by reading its code:
+// the number of parameters it binds, or NeedsArguments when it names
+// `arguments` or `eval`, or redeclares a parameter (a `var` of the name cuts
+// the parameter loose from its argument slot, whose value stays behind).
+constexpr int32_t NeedsArguments = -1;
+
+int32_t read_body_shape(Machine *s, const int32_t *body) {
+    auto named = [&](int32_t index, const char *name) {
+        return index >= 0 && index <= s->name_pool_last && SameName(s->name_pool[index], name);
+    };
+    int32_t parameters = 0;
+    for (int pc = 0; body[pc] != END; ) {
+        int32_t op = body[pc];
+        int operands = operand_count(op);
+        if (operands < 0) return NeedsArguments;
+        int32_t name = -1;
+        switch (op) {
+            case PUSH_NAME: case READ: case DEFINE_VAR: case DECLARE_VAR: case GET_MEMBER:
+                name = body[pc + 1];
+                break;
+            case BIND_PARAM:
+                name = body[pc + 2];
+                parameters = std::max(parameters, body[pc + 1]);
+                break;
+            default:
+                break;
+        }
+        if (name >= 0 && (named(name, "arguments") || named(name, "eval"))) return NeedsArguments;
+        pc += 1 + operands;
+    }
+    if (parameters >= LeanPositionLimit) return NeedsArguments;
+    // A parameter redeclared with a value.
+    for (int pc = 0; body[pc] != END; pc += 1 + operand_count(body[pc])) {
+        if (body[pc] != DEFINE_VAR) continue;
+        for (int at = 0; body[at] != END; at += 1 + operand_count(body[at]))
+            if (body[at] == BIND_PARAM && named(body[at + 2], s->name_pool[body[pc + 1]])) return NeedsArguments;
+    }
+    return parameters;
+}
+
+int32_t body_shape(Machine *s, const int32_t *body) {
+    CodeNote &note = s->code_notes[CodeNoteSlot(body)];
+    if (note.code != body) note = CodeNote{body, read_body_shape(s, body)};
+    return note.note;
+}
+
+// The record of the activation that gets the arguments object.
+constexpr const char *ArgumentsName = "arguments";
+constexpr const char *ThisName = "this";
+
+// Makes the arguments object of a call that went without one: the slots
+// take over the values of the parameters bound to them, and the parameters
+// become References to their slots, as if the object had been made at the
+// call.
+void make_arguments(Machine *s, CodeFrame &frame) {
+    Property *binding = frame.lean_arguments;
+    if (!binding) return;
+    frame.lean_arguments = nullptr;
+    ScriptObject *arguments = MakePlainObject(s);
+    PrependProperty(s, "length", number_value(frame.frame_argc), DontEnum, arguments);
+    for (int i = frame.frame_argc - 1; i >= 0; i--) {
+        Property *slot = PrependProperty(s, ElementName(i), null_value(), DontEnum | DontDelete, arguments);
+        uint32_t position = static_cast<uint32_t>(i + 1) << LeanPositionShift;
+        Property *parameter = FindOwnPropertyWhere(frame.lean_scope, [&](const Property *p) {
+            return (p->flags & LeanParam) && (p->flags & LeanPosition) == position;
+        });
+        if (!parameter) continue;
+        StoreValue(s, slot, parameter->value);
+        StoreValue(s, parameter, reference_value(slot));
+        parameter->flags = NotOwned;
+    }
+    Property *callee = PrependProperty(s, "callee", null_value(), DontEnum, arguments);
+    if (frame.function) StoreValue(s, callee, object_value(frame.function));
+    // The object takes the place of the function the record held.
+    StoreValue(s, binding, object_value(arguments));
+    frame.lean_scope = nullptr;
+}
+
+// The frame whose call went without an arguments object and whose
+// activation is `activation` (or, with a scope, whose parameters are bound
+// in `scope`); null when there is none.
+CodeFrame *lean_frame(Machine *s, const ScriptObject *activation, const ScriptObject *scope) {
+    for (int i = s->frame_top; i >= 0; i--) {
+        CodeFrame &frame = s->frames[i];
+        if (!frame.lean_arguments) continue;
+        if (frame.lean_arguments->owner == activation || (scope && frame.lean_scope == scope)) return &frame;
+    }
+    return nullptr;
+}
+
 // Enters a script function: frame, activation scope, arguments object,
 // "this", and the body's code.  False when the call depth is exhausted.
+//
+// A body that cannot name its arguments object is entered without one: its
+// arguments stay where they are (on the operand stack, or copied there from
+// an array) until BIND_PARAM moves each into its parameter, and the
+// activation's "arguments" record holds the function meanwhile.  The object
+// is made the moment anything could see it: an eval, the activation passed
+// on as `this`, or a parameter about to be deleted.
 bool enter_body(Run &run, ScriptObject *function, const Value &this_value, ArgumentSource source, int return_pc,
                 int stack_depth, int32_t *body) {
     Machine *s = run.script;
@@ -91,6 +188,11 @@ bool enter_body(Run &run, ScriptObject *function, const Value &this_value, Argum
         return false;
     }
     if (s->frame_top + 1 >= s->frame_capacity) grow_frames(s);
+    bool lean = source.count <= body_shape(s, body);
+    if (lean && source.array) {
+        // The arguments wait on the operand stack, which owns their texts.
+        for (int i = 0; i < source.count; i++) push_value(s, source.array[i]);
+    }
     CodeFrame &frame = s->frames[++s->frame_top];
     frame = CodeFrame{};
     frame.return_pc = return_pc;
@@ -103,22 +205,30 @@ bool enter_body(Run &run, ScriptObject *function, const Value &this_value, Argum
     ScriptObject *activation = push_scope(s);
     PrependProperty(s, "Global", object_value(&s->global_record.object), ReadOnly | DontEnum | NotOwned, activation);
 
-    ScriptObject *arguments = MakePlainObject(s);
-    Value made = object_value(arguments);
-    PrependProperty(s, "length", number_value(source.count), DontEnum, arguments);
-    for (int i = source.count - 1; i >= 0; i--) {
-        Value argument = owned_copy(source.array ? source.array[i] : take_value(run));
-        // Parameters are bound to these slots by reference, so they stay put.
-        Property *slot = PrependProperty(s, ElementName(i), null_value(), DontEnum | DontDelete, arguments);
-        store_moved(s, slot, argument);
+    Property *binding;
+    if (lean) {
+        frame.lean_args_at = s->value_stack_top - source.count;
+        binding = PrependProperty(s, ArgumentsName, null_value(), ReadOnly | DontDelete, activation);
+        frame.lean_arguments = binding;
+        if (function) StoreValue(s, binding, object_value(function));
+    } else {
+        ScriptObject *arguments = MakePlainObject(s);
+        Value made = object_value(arguments);
+        PrependProperty(s, "length", number_value(source.count), DontEnum, arguments);
+        for (int i = source.count - 1; i >= 0; i--) {
+            Value argument = owned_copy(source.array ? source.array[i] : take_value(run));
+            // Parameters are bound to these slots by reference, so they stay put.
+            Property *slot = PrependProperty(s, ElementName(i), null_value(), DontEnum | DontDelete, arguments);
+            store_moved(s, slot, argument);
+        }
+        Property *callee = PrependProperty(s, "callee", null_value(), DontEnum, arguments);
+        if (function) StoreValue(s, callee, object_value(function));
+        binding = PrependProperty(s, ArgumentsName, null_value(), ReadOnly | DontDelete, activation);
+        StoreValue(s, binding, made);
     }
-    Property *callee = PrependProperty(s, "callee", null_value(), DontEnum, arguments);
-    if (function) StoreValue(s, callee, object_value(function));
-    Property *binding = PrependProperty(s, "arguments", null_value(), ReadOnly | DontDelete, activation);
-    StoreValue(s, binding, made);
     // The activation holds a count of `this`: the call may drop every other
     // reference to its receiver.
-    Property *self = PrependProperty(s, "this", null_value(), ReadOnly | DontEnum | DontDelete, activation);
+    Property *self = PrependProperty(s, ThisName, null_value(), ReadOnly | DontEnum | DontDelete, activation);
     StoreValue(s, self, this_value);
 
     run.code = s->code = body;
@@ -170,6 +280,11 @@ void op_call(Run &run) {
     }
     // Bindings made at run time have no owner: such calls run on the global object.
     Value this_value = object_value(p->owner ? p->owner : &s->global_record.object);
+    // Calling an activation's "this" passes the activation on: it gets its
+    // arguments object first.
+    if (p->owner && p->name == ThisName) [[unlikely]] {
+        if (CodeFrame *frame = lean_frame(s, p->owner, nullptr)) make_arguments(s, *frame);
+    }
 
     if (is_native(f)) {
         call_native(run, f, this_value, argc);
@@ -276,6 +391,16 @@ void op_return(Run &run, bool with_value) {
     }
     push_value(s, v);
     if (frame.return_pc < 0) run.returned = true;
+}
+
+void make_arguments_of_running_call(Machine *s) {
+    if (s->frame_top >= 0) make_arguments(s, s->frames[s->frame_top]);
+}
+
+void lean_parameter_leaving(ObjectHeap *heap, ScriptObject *scope, Property *binding) {
+    auto *s = static_cast<Machine *>(heap);
+    if (CodeFrame *frame = lean_frame(s, nullptr, scope)) make_arguments(s, *frame);
+    binding->flags &= ~(LeanParam | LeanPosition);
 }
 
 bool enter_function(Run &run, const Value &entry, Value *args, int argc, Value *result) {

@@ -23,6 +23,14 @@ struct CodeFrame {
     ScopeNode *saved_scope;  // run time: scope chain at call time
     int32_t *saved_code;     // the enclosing / caller's code array
     ScriptObject *function;  // run time: the function whose body runs (kept while it runs)
+    // Run time, a call made without an arguments object (see vm/calls.cpp):
+    // the activation's "arguments" record, which holds the function until
+    // the object is made; the scope the parameters are bound in; and where
+    // the arguments wait on the operand stack for their parameters.  Null
+    // once the object is made, and for every other call.
+    Property *lean_arguments;
+    ScriptObject *lean_scope;
+    int32_t lean_args_at;
 };
 
 struct Machine : ObjectHeap, MessageList {

@@ -14,3 +14,12 @@ Value *vm_run(Value *result, Machine *script, const char *name, Value *function,
 // scope (for a code array that is about to be freed, such as an eval's).  An
 // object `result` survives them as a temporary of the caller.
 void vm_release_holders(Machine *script, const int32_t *code, const Value &result);
+
+// A call made without an arguments object gets it now, before text compiled
+// at run time (an eval) runs in its scope chain and may name it.
+void make_arguments_of_running_call(Machine *script);
+
+// Installed as the heap's lean_parameter_leaving: a parameter that holds its
+// argument itself is about to leave `scope`, so its call gets the arguments
+// object first.
+void lean_parameter_leaving(ObjectHeap *heap, ScriptObject *scope, Property *binding);

@@ -128,3 +128,31 @@ TEST(HostFunctions, EvalThroughTheInterface) {
 }
 
 }  // namespace
+
+namespace {
+
+// Deletes "a" from the object it runs on.
+Value *forget_a(Script *s, Value self, Value *, int, Value *result) {
+    if (self.type == TM_OBJECT) tm_delete_property(s, self.payload.object, "a");
+    return result;
+}
+
+}  // namespace
+
+// A host function that runs on a function's scope deletes a parameter: the
+// argument stays in the arguments object, which an eval under another name
+// reads afterwards, and the name no longer finds the parameter.
+TEST(HostFunctions, DeletedParameterLeavesItsArgumentBehind) {
+    Script *s = script_with_hosts(
+        "var e = eval;"
+        "function f(a) { h = forget; h(); e('seen = arguments[0];'); return seen + ' ' + a; }"
+        "print(f('kept'));");
+    Value f{};
+    f.type = TM_HOST_FUNCTION;
+    f.payload.host = forget_a;
+    tm_add_global_property(s, "forget", f);
+    tm_script_exec(s);
+    EXPECT_EQ(printed, "kept null");
+    EXPECT_EQ(tm_get_msgcount(s), 0);
+    tm_script_free(s);
+}
