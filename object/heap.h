@@ -10,10 +10,14 @@
 
 #include "object/value.h"
 
-// One link of a scope chain, innermost first; the last node holds the global object.
+// One link of a scope chain, innermost first; the last node holds the global
+// object.  A block's scope object is made when something is first stored in
+// it (object/object.h, ScopeObject): until then `object` is null, and
+// `serial` is the allocation serial the object takes when it is made.
 struct ScopeNode {
     ScriptObject *object;
     ScopeNode *next;
+    uint64_t serial;
 };
 
 struct PropertyIndex;  // object/property_index.h

@@ -818,15 +818,42 @@ void ReleaseScopeNode(ObjectHeap *s, ScopeNode *n) {
     if (!pool_give(s->free_scope_nodes, n, ScopePoolGrowth, ScopePoolLimit)) std::free(n);
 }
 
-ScriptObject *PushScope(ObjectHeap *s) {
+namespace {
+
+ScriptObject *new_scope_object(ObjectHeap *s) {
     ScriptObject *o = AllocObject(s);
     set_class(o, ObjectClass::Object);
     // The chain's own count: a scope object stored elsewhere (`var self = this`) outlives its pop.
     RetainObject(s, o);
+    return o;
+}
+
+ScopeNode *push_node(ObjectHeap *s, ScriptObject *o) {
     ScopeNode *node = AllocScopeNode(s);
     node->object = o;
+    node->serial = o ? record_of(o)->serial : ++s->allocation_serial;
     node->next = s->scope_chain;
     s->scope_chain = node;
+    return node;
+}
+
+}  // namespace
+
+ScriptObject *PushScope(ObjectHeap *s) {
+    ScriptObject *o = new_scope_object(s);
+    push_node(s, o);
+    return o;
+}
+
+void PushLazyScope(ObjectHeap *s) { push_node(s, nullptr); }
+
+ScriptObject *MakeScopeObject(ObjectHeap *s, ScopeNode *node) {
+    ScriptObject *o = new_scope_object(s);
+    // The object counts as made when its scope was pushed: what was made
+    // inside the block since is younger, as it would be had the object been
+    // made at the push.
+    record_of(o)->serial = node->serial;
+    node->object = o;
     return o;
 }
 

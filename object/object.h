@@ -234,6 +234,14 @@ void ReleaseScopeNode(ObjectHeap *heap, ScopeNode *node);
 // Pushes a fresh empty scope object onto the scope chain; the chain holds
 // one count of it.  Returns the object.
 ScriptObject *PushScope(ObjectHeap *heap);
+// Pushes a scope whose object is made only when something is stored in it:
+// a block that binds nothing costs no object.  Lookups pass over it.
+void PushLazyScope(ObjectHeap *heap);
+// The node's scope object, made now if it was not yet.
+ScriptObject *MakeScopeObject(ObjectHeap *heap, ScopeNode *node);
+inline ScriptObject *ScopeObject(ObjectHeap *heap, ScopeNode *node) {
+    return node->object ? node->object : MakeScopeObject(heap, node);
+}
 // Drops the innermost scope, releasing its object with ReleaseMadeSince (for
 // what was made since the scope was pushed): callers pop scopes only once
 // the stack entries pushed inside them are gone.  The global scope and an

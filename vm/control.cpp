@@ -31,7 +31,7 @@ void apply_scan(Run &run, const ScanEffect &effect) {
     // The discriminants go first: scopes are popped once nothing pushed inside them is on the stack.
     for (int i = 0; i < effect.switches_left && s->value_stack_top > run.base_stack; i++) drop_owned(take_value(run));
     for (int i = 0; i < effect.scope_pops; i++) pop_scope(s);
-    for (int i = 0; i < effect.scope_pushes; i++) push_scope(s);
+    for (int i = 0; i < effect.scope_pushes; i++) push_block_scope(s);
 }
 
 // Replays one passed instruction; false for the ones the caller decides on.

@@ -341,7 +341,7 @@ inline bool step_return(Run &run, int32_t) {
     return true;
 }
 inline bool step_push_scope(Run &run, int32_t) {
-    push_scope(run.script);
+    push_block_scope(run.script);
     return true;
 }
 inline bool step_pop_scope(Run &run, int32_t) {

@@ -77,9 +77,13 @@ inline int32_t read_operand(Run &run) { return run.code[run.pc++]; }
 
 // ---- scopes (scope_chain.cpp) ------------------------------------------------
 
-inline ScriptObject *innermost_scope(Machine *s) { return s->scope_chain ? s->scope_chain->object : &s->global_record.object; }
+inline ScriptObject *innermost_scope(Machine *s) {
+    return s->scope_chain ? ScopeObject(s, s->scope_chain) : &s->global_record.object;
+}
 // A fresh empty scope object on the chain; the chain holds one count of it.
 ScriptObject *push_scope(Machine *script);
+// Opens a block's scope, whose object is made when first needed.
+void push_block_scope(Machine *script);
 // Drops the innermost scope ("tried to delete ..." messages at the bottom).
 void pop_scope(Machine *script);
 // Pops scopes until `node` is the head (never the global scope).

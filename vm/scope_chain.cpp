@@ -3,6 +3,8 @@
 
 ScriptObject *push_scope(Machine *s) { return PushScope(s); }
 
+void push_block_scope(Machine *s) { PushLazyScope(s); }
+
 void pop_scope(Machine *s) {
     if (const char *refused = PopScope(s)) script_add_message(s, refused);
 }
