@@ -231,7 +231,7 @@ Value ToNumber(Machine *s, Value v) {
     }
 }
 
-double NumberOf(Machine *s, Value v) { return ToNumber(s, v).payload.number; }
+double NumberOfConverted(Machine *s, Value v) { return ToNumber(s, v).payload.number; }
 
 Value ToInteger(Machine *s, Value v) {
     double n = NumberOf(s, v);

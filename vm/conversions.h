@@ -43,7 +43,10 @@ int strict_equals(Value x, Value y);
 int32_t IntFromNumber(double n);
 
 // Shorthands: the double of ToNumber / ToInteger.
-double NumberOf(Machine *script, Value value);
+double NumberOfConverted(Machine *script, Value value);
+inline double NumberOf(Machine *script, Value value) {
+    return is(value, ValueType::Number) ? value.payload.number : NumberOfConverted(script, value);
+}
 double IntegerOf(Machine *script, Value value);
 // ToBoolean as a C++ bool.
 bool TruthOf(Value value);
