@@ -76,14 +76,6 @@ double MakeNaN() { return double_of(0x7FFFFFFFFFFFFFFFULL); }
 double MakePositiveInfinity() { return double_of(0x7FF0000000000000ULL); }
 double MakeNegativeInfinity() { return double_of(0xFFF0000000000000ULL); }
 double MakeZero() { return 0.0; }
-bool IsNaN(double d) {
-    uint64_t b = bits_of(d);
-    return (b & ExponentMask) == ExponentMask && (b & FractionMask) != 0;
-}
-bool IsInfinite(double d) {
-    uint64_t b = bits_of(d);
-    return (b & ExponentMask) == ExponentMask && (b & FractionMask) == 0;
-}
 bool IsPositiveInfinity(double d) { return IsInfinite(d) && !(bits_of(d) & SignMask); }
 bool IsNegativeInfinity(double d) { return IsInfinite(d) && (bits_of(d) & SignMask); }
 bool IsPositiveZero(double d) { return bits_of(d) == 0; }

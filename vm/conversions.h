@@ -63,8 +63,8 @@ double MakeNaN();
 double MakePositiveInfinity();
 double MakeNegativeInfinity();
 double MakeZero();
-bool IsNaN(double d);
-bool IsInfinite(double d);
+inline bool IsNaN(double d) { return d != d; }
+inline bool IsInfinite(double d) { return d == __builtin_inf() || d == -__builtin_inf(); }
 bool IsPositiveInfinity(double d);
 bool IsNegativeInfinity(double d);
 bool IsPositiveZero(double d);

@@ -147,8 +147,7 @@ void grow_value_stack(Machine *s) {
     s->value_stack_capacity = capacity;
 }
 
-bool need_values(Run &run, int count) {
-    if (run.script->value_stack_top - run.base_stack >= count) return true;
+bool stack_underflow(Run &run) {
     script_error(run.script, "stack underflow");
     return false;
 }

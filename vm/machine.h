@@ -44,7 +44,10 @@ inline void push_value(Machine *s, const Value &v) {
 
 // True when at least `count` entries of this run are on the stack; otherwise
 // records "stack underflow" (the run then stops before its next instruction).
-bool need_values(Run &run, int count);
+bool stack_underflow(Run &run);
+inline bool need_values(Run &run, int count) {
+    return run.script->value_stack_top - run.base_stack >= count || stack_underflow(run);
+}
 
 inline Value &stack_top(Run &run) { return run.script->value_stack[run.script->value_stack_top - 1]; }
 inline Value &stack_at(Run &run, int below_top) {

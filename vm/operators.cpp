@@ -10,8 +10,17 @@
 
 namespace {
 
-int32_t int32_of(Machine *s, const Value &v) { return static_cast<int32_t>(NumberOf(s, ToInt32(s, v))); }
-uint32_t uint32_of(Machine *s, const Value &v) { return static_cast<uint32_t>(NumberOf(s, ToUint32(s, v))); }
+// A Number already in range converts by truncation alone.
+int32_t int32_of(Machine *s, const Value &v) {
+    if (is(v, ValueType::Number) && v.payload.number > -2147483649.0 && v.payload.number < 2147483648.0)
+        return static_cast<int32_t>(v.payload.number);
+    return static_cast<int32_t>(NumberOf(s, ToInt32(s, v)));
+}
+uint32_t uint32_of(Machine *s, const Value &v) {
+    if (is(v, ValueType::Number) && v.payload.number > -1.0 && v.payload.number < 4294967296.0)
+        return static_cast<uint32_t>(v.payload.number);
+    return static_cast<uint32_t>(NumberOf(s, ToUint32(s, v)));
+}
 
 bool is_object(const Value &v) { return is(v, ValueType::Object); }
 
