@@ -29,7 +29,8 @@ struct ObjectRecord {
     ObjectRecord *previous;
     ObjectRecord *next;
     uint64_t serial;          // allocation order (see ObjectHeap::settle_floor)
-    int32_t queue_state;      // where a deferred release stands (object/object.cpp)
+    int16_t queue_state;      // where a deferred release stands (object/object.cpp)
+    int16_t shaped;           // made by PushShapedScope: kept for reuse when released intact
     uint32_t property_count;  // the length of the property list
     PropertyIndex *index;     // the list's index once it is long; null before
     Property *count;          // the "#RefCount" record once found; null before
@@ -60,18 +61,27 @@ inline const ObjectRecord *RecordOf(const ScriptObject *object) { return RecordO
 
 constexpr int PrototypeSlotCount = 8;
 
+// The records a shaped scope starts with (object/object.h, PushShapedScope),
+// oldest first.
+struct ScopeShape {
+    const char *const *names;
+    const uint32_t *flags;
+    int count;
+};
+
 // A note the engine keeps about a compiled body, found by the body's address.
 // The note goes when the body is freed, so a later body at the same address
-// never inherits it.
+// never inherits it.  Notes sit in sets of two, the one used last first.
 struct CodeNote {
     const int32_t *code;  // null: a free slot
     int32_t note;
 };
-constexpr int CodeNoteSlots = 256;
+constexpr int CodeNoteSets = 256;
+constexpr int CodeNoteWays = 2;
 
-inline int CodeNoteSlot(const int32_t *code) {
+inline int CodeNoteSet(const int32_t *code) {
     auto bits = reinterpret_cast<uintptr_t>(code);
-    return static_cast<int>((bits >> 4 ^ bits >> 12) & (CodeNoteSlots - 1));
+    return static_cast<int>((bits >> 4 ^ bits >> 12 ^ bits >> 20) & (CodeNoteSets - 1));
 }
 
 struct ObjectHeap {
@@ -118,8 +128,13 @@ struct ObjectHeap {
     int settle_mark_objects;
     int settle_mark_properties;
 
-    // Notes about compiled bodies (see CodeNote), one per slot.
-    CodeNote code_notes[CodeNoteSlots];
+    // Shaped scopes released with nothing added, kept with their records for
+    // the next PushShapedScope of the same shape.
+    RecordPool<ScriptObject> spare_scopes;
+    const ScopeShape *spare_shape;
+
+    // Notes about compiled bodies (see CodeNote).
+    CodeNote code_notes[CodeNoteSets][CodeNoteWays];
     // Called before a record marked LeanParam leaves its list, so that the
     // engine can first give the argument it holds a slot of its own.
     void (*lean_parameter_leaving)(ObjectHeap *heap, ScriptObject *scope, Property *binding);

@@ -18,7 +18,7 @@ namespace {
 constexpr int32_t PooledClass = -1;
 
 // Where an object stands in deferred release (ObjectRecord::queue_state).
-enum QueueState : int32_t {
+enum QueueState : int16_t {
     NotQueued = 0,
     Queued = 1,     // in the pending list, or in a worklist being drained
     Sorted = 2,     // seen by the settle in progress (later copies are skipped)
@@ -346,6 +346,34 @@ void unlink_live(ObjectHeap *s, ObjectRecord *r) {
     r->previous = r->next = nullptr;
 }
 
+// A released shaped scope whose list is still exactly its shape, and whose
+// records the sweep would all recycle, keeps its records for reuse: what
+// they hold is released and they return to the shape's flags.  False when
+// it cannot be kept (it is then cleared as any other object).
+bool keep_shaped(ObjectHeap *s, ScriptObject *o, Sweep &sweep) {
+    const ScopeShape *shape = s->spare_shape;
+    ObjectRecord *r = record_of(o);
+    if (!shape || s->spare_scopes.count >= SpareScopeLimit || r->index || o->prototype ||
+        r->property_count != static_cast<uint32_t>(shape->count) + 1)
+        return false;
+    int k = shape->count;
+    for (Property *p = o->properties; p; p = p->next) {
+        if (sweep.keeps(p) || p->owner != o) return false;
+        if (k == 0 ? (p->name != RefCountName || p != r->count) : p->name != shape->names[k - 1]) return false;
+        k--;
+    }
+    k = shape->count;
+    for (Property *p = o->properties; k > 0; p = p->next, k--) {
+        release_contents(s, p, &sweep);
+        p->value = null_value();
+        p->flags = shape->flags[k - 1];
+    }
+    unlink_live(s, r);
+    o->klass = PooledClass;
+    if (!pool_give(s->spare_scopes, o, SpareScopeLimit, SpareScopeLimit)) std::abort();
+    return true;
+}
+
 void recycle_object(ObjectHeap *s, ScriptObject *o) {
     o->klass = PooledClass;
     drop_index(record_of(o));
@@ -362,6 +390,7 @@ void drain(ObjectHeap *s, Sweep &sweep) {
             queue_object(s, o);
             continue;
         }
+        if (record_of(o)->shaped && keep_shaped(s, o, sweep)) continue;
         clear_into(s, o, &sweep);
         recycle_object(s, o);
     }
@@ -396,6 +425,7 @@ ScriptObject *AllocObject(ObjectHeap *s) {
     link_live(s, r);
     r->serial = ++s->allocation_serial;
     r->queue_state = NotQueued;
+    r->shaped = 0;
     r->property_count = 0;
     r->index = nullptr;
     r->count = nullptr;
@@ -847,6 +877,34 @@ ScriptObject *PushScope(ObjectHeap *s) {
 
 void PushLazyScope(ObjectHeap *s) { push_node(s, nullptr); }
 
+ScriptObject *PushShapedScope(ObjectHeap *s, const ScopeShape *shape, const Value *values) {
+    ScriptObject *o = s->spare_shape == shape ? pool_take(s->spare_scopes) : nullptr;
+    if (o) {
+        ObjectRecord *r = record_of(o);
+        set_class(o, ObjectClass::Object);
+        link_live(s, r);
+        r->serial = ++s->allocation_serial;
+        r->queue_state = NotQueued;
+        r->count->value.payload.number = 1;
+        record_of(r->count)->serial = ++s->allocation_serial;
+        // The list runs newest first: its last shape record gets the oldest serial.
+        uint64_t serial = s->allocation_serial + static_cast<uint64_t>(shape->count);
+        s->allocation_serial = serial;
+        int k = shape->count;
+        for (Property *p = o->properties; k > 0; p = p->next, k--) {
+            p->value = values[k - 1];
+            record_of(p)->serial = serial--;
+        }
+    } else {
+        o = new_scope_object(s);
+        for (int i = 0; i < shape->count; i++) PrependProperty(s, shape->names[i], values[i], shape->flags[i], o);
+        record_of(o)->shaped = 1;
+        if (!s->spare_shape) s->spare_shape = shape;
+    }
+    push_node(s, o);
+    return o;
+}
+
 ScriptObject *MakeScopeObject(ObjectHeap *s, ScopeNode *node) {
     ScriptObject *o = new_scope_object(s);
     // The object counts as made when its scope was pushed: what was made
@@ -872,8 +930,8 @@ const char *PopScope(ObjectHeap *s) {
 }
 
 void ForgetCodeNote(ObjectHeap *s, const int32_t *code) {
-    CodeNote &slot = s->code_notes[CodeNoteSlot(code)];
-    if (slot.code == code) slot = CodeNote{nullptr, 0};
+    for (CodeNote &slot : s->code_notes[CodeNoteSet(code)])
+        if (slot.code == code) slot = CodeNote{nullptr, 0};
 }
 
 void FreePools(ObjectHeap *s) {
@@ -892,6 +950,16 @@ void FreePools(ObjectHeap *s) {
     s->pending_properties = {};
     s->pending_objects = {};
     for (int i = 0; i < s->free_objects.count; i++) std::free(record_of(s->free_objects.items[i]));
+    for (int i = 0; i < s->spare_scopes.count; i++) {
+        ScriptObject *o = s->spare_scopes.items[i];
+        for (Property *p = o->properties, *next; p; p = next) {
+            next = p->next;
+            std::free(record_of(p));
+        }
+        std::free(record_of(o));
+    }
+    std::free(s->spare_scopes.items);
+    s->spare_scopes = {};
     std::free(s->free_scope_nodes.items);
     std::free(s->free_properties.items);
     std::free(s->free_objects.items);

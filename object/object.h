@@ -234,6 +234,12 @@ void ReleaseScopeNode(ObjectHeap *heap, ScopeNode *node);
 // Pushes a fresh empty scope object onto the scope chain; the chain holds
 // one count of it.  Returns the object.
 ScriptObject *PushScope(ObjectHeap *heap);
+// Pushes a scope object that starts with the shape's records (after its
+// count record), holding `values` as they are given (no counts taken, the
+// flags as the shape says).  A call's activation: one of the same shape
+// released with nothing added is reused, records and all.  Returns the
+// object; its list runs from the shape's last record to its first.
+ScriptObject *PushShapedScope(ObjectHeap *heap, const ScopeShape *shape, const Value *values);
 // Pushes a scope whose object is made only when something is stored in it:
 // a block that binds nothing costs no object.  Lookups pass over it.
 void PushLazyScope(ObjectHeap *heap);
@@ -268,9 +274,9 @@ void FreePools(ObjectHeap *heap);
 // Pool limits.  A build with TAMSEL_NO_POOLS keeps nothing, so that a stale
 // pointer meets freed memory (and the sanitizers) at once.
 #ifdef TAMSEL_NO_POOLS
-constexpr int ObjectPoolLimit = 0, PropertyPoolLimit = 0, ScopePoolLimit = 0;
+constexpr int ObjectPoolLimit = 0, PropertyPoolLimit = 0, ScopePoolLimit = 0, SpareScopeLimit = 0;
 #else
-constexpr int ObjectPoolLimit = 5000, PropertyPoolLimit = 5020, ScopePoolLimit = 5000;
+constexpr int ObjectPoolLimit = 5000, PropertyPoolLimit = 5020, ScopePoolLimit = 5000, SpareScopeLimit = 64;
 #endif
 constexpr int ObjectPoolInitial = 20, ObjectPoolGrowth = 20;
 constexpr int PropertyPoolInitial = 50, PropertyPoolGrowth = 20;

@@ -121,14 +121,22 @@ int32_t read_body_shape(Machine *s, const int32_t *body) {
 }
 
 int32_t body_shape(Machine *s, const int32_t *body) {
-    CodeNote &note = s->code_notes[CodeNoteSlot(body)];
-    if (note.code != body) note = CodeNote{body, read_body_shape(s, body)};
-    return note.note;
+    CodeNote *set = s->code_notes[CodeNoteSet(body)];
+    if (set[0].code == body) return set[0].note;
+    // The other way's note moves to the front; a new note pushes out the older.
+    CodeNote found = set[1].code == body ? set[1] : CodeNote{body, read_body_shape(s, body)};
+    set[1] = set[0];
+    set[0] = found;
+    return found.note;
 }
 
-// The record of the activation that gets the arguments object.
-constexpr const char *ArgumentsName = "arguments";
+// An activation's records after its count: the global object, the
+// arguments object and `this`.
 constexpr const char *ThisName = "this";
+constexpr const char *ActivationNames[] = {"Global", "arguments", ThisName};
+constexpr uint32_t ActivationFlags[] = {ReadOnly | DontEnum | NotOwned, ReadOnly | DontDelete,
+                                        ReadOnly | DontEnum | DontDelete};
+constexpr ScopeShape ActivationShape{ActivationNames, ActivationFlags, 3};
 
 // Makes the arguments object of a call that went without one: the slots
 // take over the values of the parameters bound to them, and the parameters
@@ -202,13 +210,12 @@ bool enter_body(Run &run, ScriptObject *function, const Value &this_value, Argum
     frame.saved_code = run.code;
     frame.function = function;
 
-    ScriptObject *activation = push_scope(s);
-    PrependProperty(s, "Global", object_value(&s->global_record.object), ReadOnly | DontEnum | NotOwned, activation);
-
-    Property *binding;
+    Value values[3] = {object_value(&s->global_record.object), null_value(), null_value()};
+    ScriptObject *activation = PushShapedScope(s, &ActivationShape, values);
+    Property *self = activation->properties;
+    Property *binding = self->next;
     if (lean) {
         frame.lean_args_at = s->value_stack_top - source.count;
-        binding = PrependProperty(s, ArgumentsName, null_value(), ReadOnly | DontDelete, activation);
         frame.lean_arguments = binding;
         if (function) StoreValue(s, binding, object_value(function));
     } else {
@@ -223,12 +230,10 @@ bool enter_body(Run &run, ScriptObject *function, const Value &this_value, Argum
         }
         Property *callee = PrependProperty(s, "callee", null_value(), DontEnum, arguments);
         if (function) StoreValue(s, callee, object_value(function));
-        binding = PrependProperty(s, ArgumentsName, null_value(), ReadOnly | DontDelete, activation);
         StoreValue(s, binding, made);
     }
     // The activation holds a count of `this`: the call may drop every other
     // reference to its receiver.
-    Property *self = PrependProperty(s, ThisName, null_value(), ReadOnly | DontEnum | DontDelete, activation);
     StoreValue(s, self, this_value);
 
     run.code = s->code = body;
