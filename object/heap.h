@@ -99,6 +99,11 @@ struct ObjectHeap {
     // Where the innermost engine entry's part of the pending lists begins.
     int settle_mark_objects;
     int settle_mark_properties;
+
+    // Frees the Code payload of a ForeignCode property; handed down by the
+    // built-ins, which own the library that made it.  While null, such
+    // payloads are left alone.
+    void (*release_foreign_code)(int32_t *code);
 };
 
 // What a settle keeps besides records older than the floor, as the engine

@@ -35,6 +35,10 @@ enum PropertyFlags : uint32_t {
     // (a write through it goes to the owner's property of that name) until a
     // settle recycles it.
     Detached = 0x40000000u,
+    // Never set by hosts: the Code payload was made by a library that frees
+    // its own (a compiled pattern); the heap's release_foreign_code frees it,
+    // never free().
+    ForeignCode = 0x20000000u,
 };
 
 // The flags of "#RefCount" and "#exec".
