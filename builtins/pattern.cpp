@@ -3,7 +3,6 @@
 #include "builtins/pattern.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -24,14 +23,6 @@ std::string pcre2_message(int code) {
 // holds a backtracking verb such as (*COMMIT), which ends a whole search.
 bool depends_on_start(const char *source) {
     return source && (std::strstr(source, "\\G") || std::strstr(source, "(*"));
-}
-
-char *copy_bytes(const char *from, size_t length) {
-    char *out = static_cast<char *>(std::malloc(length + 1));
-    if (!out) throw std::bad_alloc();
-    std::memcpy(out, from, length);
-    out[length] = '\0';
-    return out;
 }
 
 }  // namespace
@@ -154,7 +145,7 @@ bool Matcher::next_global() {
 
 Value Matcher::group_value(int group) const {
     if (!took_part(group)) return undefined_value();
-    return string_value(copy_bytes(group_start(group), group_length(group)));
+    return string_value(StrDup(group_start(group), group_length(group)));
 }
 
 bool ExpandReplacement(const Matcher &m, const char *replacement, std::string &out) {
@@ -220,7 +211,7 @@ bool ArrayAppender::append_groups(const Matcher &m, int first) {
 ScriptObject *MakeMatchArray(Script *s, const Matcher &m) {
     ScriptObject *array = MakeArray(s, nullptr, 0, nullptr);
     PrependProperty(s, "index", number_value(static_cast<double>(m.start())), 0, array);
-    PrependProperty(s, "input", string_value(copy_bytes(m.subject(), m.length())), 0, array);
+    PrependProperty(s, "input", string_value(StrDup(m.subject(), m.length())), 0, array);
     ArrayAppender(s, array).append_groups(m, 0);
     return array;
 }

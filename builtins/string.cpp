@@ -49,14 +49,7 @@ Value text_source(Value self) {
 
 int32_t integer_argument(Script *s, Value *args, int index) { return IntFromNumber(IntegerOf(s, args[index])); }
 
-char *copy_range(const char *text, int64_t from, int64_t to) {
-    size_t n = static_cast<size_t>(to - from);
-    char *out = static_cast<char *>(std::malloc(n + 1));
-    if (!out) throw std::bad_alloc();
-    std::memcpy(out, text + from, n);
-    out[n] = '\0';
-    return out;
-}
+char *copy_range(const char *text, int64_t from, int64_t to) { return StrDup(text + from, static_cast<size_t>(to - from)); }
 
 int64_t clamp(int64_t v, int64_t low, int64_t high) { return v < low ? low : v > high ? high : v; }
 
@@ -270,14 +263,12 @@ const char *this_string_text(Script *s, Value self) {
 Value *StringSearch(Value *result, Script *s, Value self, Value *args, int argc) {
     ArgumentTexts argument_texts(args, argc);
     double index = -1;
-    if (argc > 0 && this_string_text(s, self)) {
+    if (this_string_text(s, self) && argc > 0) {
         PatternArgument pattern(s, args[0]);
         // Read after the conversion, which may have run a script.
         const char *text = this_string_text(s, self);
         Matcher m(s, pattern.pattern(), text, std::strlen(text));
         if (m.first_from(0)) index = static_cast<double>(m.start());
-    } else if (argc == 0) {
-        this_string_text(s, self);
     }
     *result = number_value(index);
     return result;

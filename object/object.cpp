@@ -385,6 +385,14 @@ char *StrDup(const char *text) {
 
 char *StrDup(ObjectHeap *, const char *text) { return StrDup(text); }
 
+char *StrDup(const char *text, size_t length) {
+    char *copy = static_cast<char *>(std::malloc(length + 1));
+    if (!copy) throw std::bad_alloc();
+    std::memcpy(copy, text, length);
+    copy[length] = '\0';
+    return copy;
+}
+
 ScriptObject *AllocObject(ObjectHeap *s) {
     ScriptObject *o = pool_take(s->free_objects);
     ObjectRecord *r;

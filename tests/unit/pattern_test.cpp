@@ -151,7 +151,8 @@ const MessageCase message_cases[] = {
     // the pieces and groups of a split and of a global match.
     {"var s = 'x'; var i; for (i = 0; i < 25; i++) s = s + s; var t = s.replace('x', s + 'xx');",
      "Exception raised:  Range Error"},
-    {"var s = 'x'; var i; for (i = 0; i < 25; i++) s = s + s; var t = s.replace(/x+/, '$&$&$&');",
+    {"var s = 'x'; var r = '$&'; var i; for (i = 0; i < 15; i++) s = s + s; for (i = 0; i < 12; i++) r = r + r; "
+     "var t = s.replace(/x+/, r);",
      "Exception raised:  Range Error"},
     {"var s = 'x'; var i; for (i = 0; i < 14; i++) s = s + s; var t = s.split(/(?=(x*))/);",
      "Exception raised:  Range Error"},
