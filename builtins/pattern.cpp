@@ -59,7 +59,8 @@ Pattern PatternOfRegExp(ScriptObject *regexp) {
     });
     if (match) pattern.code = reinterpret_cast<const pcre2_code *>(match->value.payload.code);
     Property *source = FindOwnProperty("source", regexp);
-    pattern.depends_on_start = source && is(source->value, ValueType::String) && depends_on_start(source->value.payload.text);
+    pattern.depends_on_start =
+        source && is(source->value, ValueType::String) && depends_on_start(source->value.payload.text);
     pattern.global = RegExpFlag(regexp, "global");
     return pattern;
 }

@@ -49,7 +49,9 @@ Value text_source(Value self) {
 
 int32_t integer_argument(Script *s, Value *args, int index) { return IntFromNumber(IntegerOf(s, args[index])); }
 
-char *copy_range(const char *text, int64_t from, int64_t to) { return StrDup(text + from, static_cast<size_t>(to - from)); }
+char *copy_range(const char *text, int64_t from, int64_t to) {
+    return StrDup(text + from, static_cast<size_t>(to - from));
+}
 
 int64_t clamp(int64_t v, int64_t low, int64_t high) { return v < low ? low : v > high ? high : v; }
 
@@ -246,7 +248,6 @@ Value *StringSubstr(Value *result, Script *s, Value self, Value *args, int argc)
     return result;
 }
 
-
 // ---- the members that take a pattern --------------------------------------
 
 // match and search work on a String object's own text; anything else as
@@ -363,22 +364,16 @@ Value *StringReplace(Value *result, Script *s, Value self, Value *args, int argc
         Value pattern = argc > 0 ? Resolved(args[0]) : undefined_value();
         bool regexp = IsObjectOfClass(pattern, ObjectClass::RegExp);
         HeldObject hold_pattern(s, regexp ? pattern : null_value());
+        std::optional<ConvertedText> found, replacement;
         if (argc >= 2) {
-            ConvertedText replacement(s, args[1]);
-            if (regexp) {
-                ReplacedText target(s, self);
-                done = replace_matches(s, target, pattern.payload.object, replacement.c_str());
-                out = target.text();
-            } else {
-                ConvertedText found(s, pattern);
-                ReplacedText target(s, self);
-                done = target.replace_first(found.c_str(), replacement.c_str());
-                out = target.text();
-            }
-        } else {
-            ReplacedText target(s, self);
-            out = target.text();
+            if (!regexp) found.emplace(s, pattern);
+            replacement.emplace(s, args[1]);
         }
+        // Read after the conversions, which may have run a script.
+        ReplacedText target(s, self);
+        if (found) done = target.replace_first(found->c_str(), replacement->c_str());
+        else if (replacement) done = replace_matches(s, target, pattern.payload.object, replacement->c_str());
+        out = target.text();
     }
     *result = string_value(StrDup(done ? out.c_str() : ""));
     return result;

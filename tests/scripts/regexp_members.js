@@ -113,3 +113,6 @@ show("'aaa'.split(/aa/)", 'aaa'.split(/aa/));
 show("''.split(/x*/)", ''.split(/x*/));
 show("''.split(/x/)", ''.split(/x/));
 show("'abc'.split(/$/)", 'abc'.split(/$/));
+r = /(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)(k)(l)(m)(n)(o)(p)(q)(r)(s)(t)(u)(v)(w)?/;
+m = r.exec('abcdefghijklmnopqrstuv');
+show('23 groups, the last not taking part: length, m[21], m[22], m[23]', m.length + ' ' + m[21] + ' ' + m[22] + ' ' + m[23]);
