@@ -106,11 +106,14 @@ TEST_F(Patterns, CompiledPatternsAreFreedByPcre2) {
     EXPECT_EQ(patterns_freed, 2);
     ReleaseValue(script, subject);
 
-    Script *s = tm_script_from_source("var r = /a/; var t = /b/g;");
+    // The third is held by an object that holds itself, which only the
+    // Script's end frees.
+    Script *s = tm_script_from_source(
+        "var r = /a/; var t = /b/g; var o = new Object(); o.self = o; o.r = new RegExp('c'); o = null;");
     tm_script_exec(s);
     EXPECT_EQ(patterns_freed, 2);
     tm_script_free(s);
-    EXPECT_EQ(patterns_freed, 4);
+    EXPECT_EQ(patterns_freed, 5);
 
     // A pattern PCRE2 refused leaves "Match" empty: nothing to free, nothing found.
     Value broken = regexp("(");
@@ -119,7 +122,7 @@ TEST_F(Patterns, CompiledPatternsAreFreedByPcre2) {
     Value none = call(GetPrototypeByName(script, "RegExPrototype"), "exec", broken, {text("(")});
     EXPECT_TRUE(is(none, ValueType::Null));
     ReleaseValue(script, broken);
-    EXPECT_EQ(patterns_freed, 4);
+    EXPECT_EQ(patterns_freed, 5);
 }
 
 struct MessageCase {
