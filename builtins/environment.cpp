@@ -15,6 +15,7 @@
 
 #include "builtins/builtins.h"
 #include "builtins/installers.h"
+#include "builtins/pattern.h"
 #include "object/object.h"
 #include "vm/conversions.h"
 
@@ -115,6 +116,8 @@ void BuildGlobalEnvironment(Script *s) {
     DefineProperty(s, "eval", native_value(GlobalEval), global);
     // The compiler makes the objects of regular-expression literals this way.
     s->make_regexp = RegExpConstruct;
+    // ... and their compiled patterns are freed by the library that made them.
+    s->release_foreign_code = ReleaseCompiledPattern;
     add_flagged(s, global, "NaN", number_value(GlobalNaN), DontEnum | DontDelete);
     add_flagged(s, global, "Infinity", number_value(MakePositiveInfinity()), DontEnum | DontDelete);
     add_flagged(s, global, "undefined", undefined_value(), DontEnum | DontDelete);

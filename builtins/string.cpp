@@ -4,12 +4,15 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "builtins/builtins.h"
 #include "builtins/class_shape.h"
 #include "builtins/installers.h"
+#include "builtins/pattern.h"
 #include "object/object.h"
 #include "vm/conversions.h"
 
@@ -28,26 +31,26 @@ char *take_first_text(Script *s, Value *args, int argc) {
     return text.release();
 }
 
+// The "Value" property holding a String object's text, or null when `this`
+// is no String object or holds no text.
+Property *value_property(Value self) {
+    self = Resolved(self);
+    if (!IsObjectOfClass(self, ObjectClass::String)) return nullptr;
+    Property *p = FindInternalProperty("Value", self.payload.object);
+    return p && is(p->value, ValueType::String) ? p : nullptr;
+}
+
 // The text a member works on: the String object's own "Value" when `this` is
 // one, else the text of `this` converted.
 Value text_source(Value self) {
-    self = Resolved(self);
-    if (IsObjectOfClass(self, ObjectClass::String)) {
-        Property *p = FindInternalProperty("Value", self.payload.object);
-        if (p && is(p->value, ValueType::String)) return p->value;
-    }
-    return self;
+    Property *p = value_property(self);
+    return p ? p->value : Resolved(self);
 }
 
 int32_t integer_argument(Script *s, Value *args, int index) { return IntFromNumber(IntegerOf(s, args[index])); }
 
 char *copy_range(const char *text, int64_t from, int64_t to) {
-    size_t n = static_cast<size_t>(to - from);
-    char *out = static_cast<char *>(std::malloc(n + 1));
-    if (!out) throw std::bad_alloc();
-    std::memcpy(out, text + from, n);
-    out[n] = '\0';
-    return out;
+    return StrDup(text + from, static_cast<size_t>(to - from));
 }
 
 int64_t clamp(int64_t v, int64_t low, int64_t high) { return v < low ? low : v > high ? high : v; }
@@ -245,6 +248,209 @@ Value *StringSubstr(Value *result, Script *s, Value self, Value *args, int argc)
     return result;
 }
 
+// ---- the members that take a pattern --------------------------------------
+
+// match and search work on a String object's own text; anything else as
+// `this` raises "Type Error".
+const char *this_string_text(Script *s, Value self) {
+    if (IsObjectOfClass(Resolved(self), ObjectClass::String)) {
+        Property *p = value_property(self);
+        return p ? p->value.payload.text : "";
+    }
+    script_raise(s, "Type Error");
+    return nullptr;
+}
+
+Value *StringSearch(Value *result, Script *s, Value self, Value *args, int argc) {
+    ArgumentTexts argument_texts(args, argc);
+    double index = -1;
+    if (this_string_text(s, self) && argc > 0) {
+        PatternArgument pattern(s, args[0]);
+        // Read after the conversion, which may have run a script.
+        const char *text = this_string_text(s, self);
+        Matcher m(s, pattern.pattern(), text, std::strlen(text));
+        if (m.first_from(0)) index = static_cast<double>(m.start());
+    }
+    *result = number_value(index);
+    return result;
+}
+
+Value *StringMatch(Value *result, Script *s, Value self, Value *args, int argc) {
+    ArgumentTexts argument_texts(args, argc);
+    *result = null_value();
+    if (!this_string_text(s, self)) return result;
+    if (argc == 0) {
+        *result = object_value(MakeArray(s, nullptr, 0, nullptr));
+        return result;
+    }
+    PatternArgument pattern(s, args[0]);
+    const char *text = this_string_text(s, self);
+    Matcher m(s, pattern.pattern(), text, std::strlen(text));
+    if (!m.first_from(0)) {
+        *result = object_value(MakeArray(s, nullptr, 0, nullptr));
+        return result;
+    }
+    // A global pattern adds the groups of every further match.
+    NewObject made(s, MakeMatchArray(s, m));
+    if (pattern.pattern().global) {
+        ArrayAppender appender(s, made.get());
+        while (m.next_global() && appender.append_groups(m, 0)) {
+        }
+    }
+    *result = object_value(made.hand_over());
+    return result;
+}
+
+// The text replace rewrites: a String object's "Value" (stored back after
+// every replacement, its "length" left as it was), or, for any other `this`,
+// its converted text, which only the result shows.
+class ReplacedText {
+public:
+    ReplacedText(Script *s, Value self) : s_(s), value_(value_property(self)) {
+        if (!value_) {
+            ConvertedText text(s, Resolved(self));
+            local_ = text.c_str();
+        }
+    }
+    std::string_view text() const { return value_ ? std::string_view(value_->value.payload.text) : local_; }
+    // Replaces the first occurrence of `found` with `replacement`; false
+    // (after "Range Error") when the new text would pass the text limit.
+    bool replace_first(std::string_view found, std::string_view replacement) {
+        std::string_view current = text();
+        size_t at = current.find(found);
+        if (at == std::string_view::npos) return true;
+        if (current.size() - found.size() + replacement.size() > MaxTextLength) {
+            script_raise(s_, "Range Error");
+            return false;
+        }
+        std::string next;
+        next.reserve(current.size() - found.size() + replacement.size());
+        next.append(current.substr(0, at)).append(replacement).append(current.substr(at + found.size()));
+        if (value_) StoreMovedValue(s_, value_, string_value(StrDup(next.c_str())));
+        else local_ = std::move(next);
+        return true;
+    }
+
+private:
+    Script *s_;
+    Property *value_;
+    std::string local_;
+};
+
+// Replaces with a RegExp: each match of the pattern in the text as it was
+// at the start (every match when global) replaces the first occurrence of
+// its matched text in the current text.
+bool replace_matches(Script *s, ReplacedText &target, ScriptObject *regexp, const char *replacement) {
+    Pattern pattern = PatternOfRegExp(regexp);
+    std::string source(target.text());
+    Matcher m(s, pattern, source.c_str(), source.size());
+    if (!m.first_from(0)) return true;
+    do {
+        std::string expanded;
+        if (!ExpandReplacement(m, replacement, expanded)) {
+            script_raise(s, "Range Error");
+            return false;
+        }
+        if (!target.replace_first(std::string_view(m.group_start(0), m.group_length(0)), expanded)) return false;
+    } while (pattern.global && m.next_global());
+    return true;
+}
+
+Value *StringReplace(Value *result, Script *s, Value self, Value *args, int argc) {
+    ArgumentTexts argument_texts(args, argc);
+    bool done = true;
+    std::string out;
+    {
+        Value pattern = argc > 0 ? Resolved(args[0]) : undefined_value();
+        bool regexp = IsObjectOfClass(pattern, ObjectClass::RegExp);
+        HeldObject hold_pattern(s, regexp ? pattern : null_value());
+        std::optional<ConvertedText> found, replacement;
+        if (argc >= 2) {
+            if (!regexp) found.emplace(s, pattern);
+            replacement.emplace(s, args[1]);
+        }
+        // Read after the conversions, which may have run a script.
+        ReplacedText target(s, self);
+        if (found) done = target.replace_first(found->c_str(), replacement->c_str());
+        else if (replacement) done = replace_matches(s, target, pattern.payload.object, replacement->c_str());
+        out = target.text();
+    }
+    *result = string_value(StrDup(done ? out.c_str() : ""));
+    return result;
+}
+
+// Cuts the text of `this` at the separator's matches into `out`, stopping
+// at `limit` elements (-1: none).  A RegExp separator's groups follow each
+// piece.  Every try finds the first match at or after its offset; a match
+// ending where the current piece begins (an empty match there) moves the
+// next try one byte on, and after a match the next try starts at its end.
+void split_into(Script *s, ArrayAppender &out, Value self, Value separator, int64_t limit) {
+    ScriptObject *regexp = IsObjectOfClass(separator, ObjectClass::RegExp) ? separator.payload.object : nullptr;
+    HeldObject hold(s, regexp);
+    std::optional<ConvertedText> separator_text;
+    if (!regexp && !is(separator, ValueType::Undefined)) separator_text.emplace(s, separator);
+    ConvertedText text(s, text_source(self));
+    std::string_view subject(text.c_str());
+    if (!regexp && !separator_text) {
+        out.append(string_value(StrDup(text.c_str())));
+        return;
+    }
+    Pattern pattern = regexp ? PatternOfRegExp(regexp) : Pattern{};
+    Matcher m(s, pattern, subject.data(), subject.size());
+    std::string_view needle = separator_text ? separator_text->c_str() : "";
+    size_t match_start = 0, match_end = 0;
+    auto find = [&](size_t from) {
+        if (regexp) {
+            if (!m.attempt(from, 0)) return false;
+            match_start = m.start();
+            match_end = m.end();
+            return true;
+        }
+        match_start = subject.find(needle, from);
+        match_end = match_start + needle.size();
+        return match_start != std::string_view::npos;
+    };
+    auto piece = [&](size_t from, size_t to) { return string_value(copy_range(subject.data(), from, to)); };
+    if (subject.empty()) {
+        if (!find(0)) out.append(piece(0, 0));
+        return;
+    }
+    size_t start = 0;
+    for (size_t i = 0; i < subject.size();) {
+        if (!find(i)) {
+            // Only a pattern that depends on where its search starts can
+            // match from a later offset after failing from this one.
+            i = pattern.depends_on_start ? i + 1 : subject.size();
+            continue;
+        }
+        if (match_end == start) {
+            i++;
+            continue;
+        }
+        if (!out.append(piece(start, match_start)) || out.count() == limit) return;
+        for (int k = 1; regexp && k < m.groups(); k++)
+            if (!out.append(m.group_value(k)) || out.count() == limit) return;
+        start = match_end;
+        i = std::max(match_start, match_end);
+    }
+    out.append(piece(start, subject.size()));
+}
+
+Value *StringSplit(Value *result, Script *s, Value self, Value *args, int argc) {
+    ArgumentTexts argument_texts(args, argc);
+    *result = null_value();
+    if (argc == 0) return result;
+    int64_t limit = -1;
+    Value limit_argument = argc > 1 ? Resolved(args[1]) : undefined_value();
+    if (!is(limit_argument, ValueType::Undefined) && !is(limit_argument, ValueType::Null))
+        limit = IntFromNumber(ToUint32(s, limit_argument).payload.number);
+    NewObject made(s, MakeArray(s, nullptr, 0, nullptr));
+    ArrayAppender out(s, made.get());
+    if (limit != 0) split_into(s, out, self, Resolved(args[0]), limit);
+    *result = object_value(made.hand_over());
+    return result;
+}
+
 }  // namespace
 
 ScriptObject *MakeStringConstructor(Script *s) {
@@ -254,14 +460,15 @@ ScriptObject *MakeStringConstructor(Script *s) {
     return o;
 }
 
-// The members that match patterns (search, split, replace, match) come with
-// the RegExp class.
 ScriptObject *MakeStringPrototype(Script *s) {
     ScriptObject *o = NewPrototypeObject(s, ObjectClass::String);
     PrependProperty(s, "Value", string_value(StrDup("")), Internal, o);
     PrependProperty(s, "constructor", object_value(nullptr), 0, o);
     AddMethod(s, o, "toString", StringToString);
     AddMethod(s, o, "valueOf", StringToString);
+    AddMethod(s, o, "search", StringSearch);
+    AddMethod(s, o, "split", StringSplit);
+    AddMethod(s, o, "replace", StringReplace);
     AddMethod(s, o, "charAt", StringCharAt);
     AddMethod(s, o, "charCodeAt", StringCharCodeAt);
     AddMethod(s, o, "concat", StringConcat);
@@ -271,6 +478,7 @@ ScriptObject *MakeStringPrototype(Script *s) {
     AddMethod(s, o, "toUpperCase", StringToUpperCase);
     AddMethod(s, o, "substring", StringSubstring);
     AddMethod(s, o, "substr", StringSubstr);
+    AddMethod(s, o, "match", StringMatch);
     AddMethod(s, o, "compare", StringCompare);
     return o;
 }

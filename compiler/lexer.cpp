@@ -70,14 +70,6 @@ bool take_if(Script *s, int expected) {
 // `matched` when the next character is `next` (consumed), else `otherwise`.
 int choose(Script *s, int next, int matched, int otherwise) { return take_if(s, next) ? matched : otherwise; }
 
-char *heap_copy(const char *text, size_t length) {
-    char *copy = static_cast<char *>(std::malloc(length + 1));
-    if (!copy) throw std::bad_alloc();
-    std::memcpy(copy, text, length);
-    copy[length] = '\0';
-    return copy;
-}
-
 // The body of a regular-expression literal, up to the closing "/".  Errors
 // end the body early and leave regex_allowed cleared.
 int read_regex_body(Script *s, YYSTYPE *value) {
@@ -101,7 +93,7 @@ int read_regex_body(Script *s, YYSTYPE *value) {
         }
         buffer[length++] = static_cast<char>(c);
     }
-    value->regex = heap_copy(buffer, length);
+    value->regex = StrDup(buffer, length);
     return TK_REGEX;
 }
 

@@ -138,6 +138,10 @@ struct ObjectHeap {
     // Called before a record marked LeanParam leaves its list, so that the
     // engine can first give the argument it holds a slot of its own.
     void (*lean_parameter_leaving)(ObjectHeap *heap, ScriptObject *scope, Property *binding);
+    // Frees the Code payload of a ForeignCode property; handed down by the
+    // built-ins, which own the library that made it.  While null, such
+    // payloads are left alone.
+    void (*release_foreign_code)(int32_t *code);
 };
 
 // What a settle keeps besides records older than the floor, as the engine

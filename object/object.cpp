@@ -268,6 +268,13 @@ void recycle_property(ObjectHeap *s, Property *p) {
     }
 }
 
+// Frees an owned Code payload, by its maker's release when it has one.
+void release_code(ObjectHeap *s, const Property *p) {
+    ForgetCodeNote(s, p->value.payload.code);
+    if (!(p->flags & ForeignCode)) std::free(p->value.payload.code);
+    else if (s->release_foreign_code) s->release_foreign_code(p->value.payload.code);
+}
+
 // Releases what the property holds (not its name).
 void release_contents(ObjectHeap *s, Property *p, Sweep *sweep) {
     if (!(p->flags & NotOwned)) {
@@ -279,8 +286,7 @@ void release_contents(ObjectHeap *s, Property *p, Sweep *sweep) {
                 std::free(p->value.payload.text);
                 break;
             case ValueType::Code:
-                ForgetCodeNote(s, p->value.payload.code);
-                std::free(p->value.payload.code);
+                release_code(s, p);
                 break;
             default:
                 break;
@@ -409,6 +415,14 @@ char *StrDup(const char *text) {
 
 char *StrDup(ObjectHeap *, const char *text) { return StrDup(text); }
 
+char *StrDup(const char *text, size_t length) {
+    char *copy = static_cast<char *>(std::malloc(length + 1));
+    if (!copy) throw std::bad_alloc();
+    std::memcpy(copy, text, length);
+    copy[length] = '\0';
+    return copy;
+}
+
 ScriptObject *AllocObject(ObjectHeap *s) {
     ScriptObject *o = pool_take(s->free_objects);
     ObjectRecord *r;
@@ -447,7 +461,7 @@ void FreeLiveObjects(ObjectHeap *s) {
             Property *next = p->next;
             if (!(p->flags & NotOwned)) {
                 if (is(p->value, ValueType::String)) std::free(p->value.payload.text);
-                else if (is(p->value, ValueType::Code)) std::free(p->value.payload.code);
+                else if (is(p->value, ValueType::Code)) release_code(s, p);
             }
             if (NameIsOwned(p)) std::free(p->name);
             std::free(record_of(p));

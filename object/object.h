@@ -77,6 +77,8 @@ inline Value FollowReference(Value v) {
 // A heap copy of `text` (never null for non-null text).
 char *StrDup(ObjectHeap *heap, const char *text);
 char *StrDup(const char *text);
+// A heap copy of the first `length` bytes of `text`, terminated.
+char *StrDup(const char *text, size_t length);
 
 ScriptObject *AllocObject(ObjectHeap *heap);
 // Drops one count; at zero (or with no count at all) clears the object and

@@ -40,6 +40,10 @@ enum PropertyFlags : uint32_t {
     // of the parameter sits in the LeanPosition bits.
     LeanParam = 0x20000000u,
     LeanPosition = 0x0fff0000u,
+    // Never set by hosts: the Code payload was made by a library that frees
+    // its own (a compiled pattern); the heap's release_foreign_code frees it,
+    // never free().
+    ForeignCode = 0x10000000u,
 };
 constexpr int LeanPositionShift = 16;
 constexpr int LeanPositionLimit = static_cast<int>(LeanPosition >> LeanPositionShift);
