@@ -19,6 +19,10 @@ void run_script(benchmark::State &state, const char *source) {
     }
 }
 
+// What a host pays for a Script it creates, runs and frees at once.
+void EmptyScript(benchmark::State &state) { run_script(state, ""); }
+BENCHMARK(EmptyScript)->Unit(benchmark::kMicrosecond);
+
 void Arithmetic(benchmark::State &state) {
     run_script(state, "var s = 0; for (var i = 0; i < 100000; i++) { s = s + i * 2 - (i % 7); } print s;");
 }
