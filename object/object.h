@@ -150,6 +150,20 @@ inline Property *FindOwnProperty(const char *name, ScriptObject *object) {
     return nullptr;
 }
 
+// FindOwnProperty for a name the Script interned: a record whose name is
+// interned too and sits elsewhere holds another name.
+inline Property *FindOwnPropertyByInternedName(const char *name, ScriptObject *object) {
+    if (!object) return nullptr;
+    if (RecordOf(object)->property_count >= IndexedListLength) return FindOwnPropertyInLongList(name, object);
+    for (Property *p = object->properties; p; p = p->next) {
+        const char *n = p->name;
+        if (n == name) return p;
+        if (n[0] != name[0] || (p->flags & NameInterned)) continue;
+        if (SameName(n, name)) return p;
+    }
+    return nullptr;
+}
+
 // The first own property, in list order (newest first), for which
 // `wanted(property)` is true, or null.  Walking a list is the object model's
 // business: other code asks through here.

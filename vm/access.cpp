@@ -105,7 +105,11 @@ ScriptObject *function_wrapper(Machine *s, const Value &f) {
 
 // A binding made at run time in the innermost scope: it has no owner object.
 Property *add_binding(Machine *s, const char *name, Value value, uint32_t flags) {
-    Property *p = PrependProperty(s, name, value, flags, innermost_scope(s));
+    ScriptObject *scope = innermost_scope(s);
+    // A scope's bindings are compared by address (the global object's list
+    // is looked up through its index, and its flags stay as hosts know them).
+    if (scope != &s->global_record.object) flags |= NameInterned;
+    Property *p = PrependProperty(s, name, value, flags, scope);
     p->owner = nullptr;
     return p;
 }
@@ -144,7 +148,8 @@ void op_push_name(Run &run) {
         p = FindProperty(name, innermost_scope(s));
         if (!p) p = FindProperty(name, &s->global_record.object);
     }
-    for (ScopeNode *node = s->scope_chain; node && !p; node = node->next) p = FindOwnProperty(name, node->object);
+    for (ScopeNode *node = s->scope_chain; node && !p; node = node->next)
+        p = FindOwnPropertyByInternedName(name, node->object);
     if (p && is(p->value, ValueType::Reference)) p = p->value.payload.property;
     if (!p) p = SetOwnProperty(s, name, null_value(), innermost_scope(s));
     push_value(s, reference_value(p));
@@ -158,7 +163,7 @@ void op_define_var(Run &run) {
     Property *p = FindProperty(name, innermost_scope(s));
     if (!p) p = add_binding(s, name, null_value(), 0);
     store_moved(s, p, v);
-    p->flags = ownership_flag(s, v);
+    p->flags = ownership_flag(s, v) | (p->flags & NameInterned);
 }
 
 void op_declare_var(Run &run) {
