@@ -298,7 +298,13 @@ inline bool step_exit(Run &run, int32_t) {
     return false;
 }
 inline bool step_deref(Run &run, int32_t) {
-    if (need_values(run, 1) && is(stack_top(run), ValueType::Reference)) stack_top(run) = owned_copy(stack_top(run));
+    if (!need_values(run, 1)) return true;
+    Value &top = stack_top(run);
+    if (!is(top, ValueType::Reference)) return true;
+    // Most References designate a value that needs neither following nor copying.
+    const Value &designated = top.payload.property->value;
+    if (!is(designated, ValueType::Reference) && !is(designated, ValueType::String)) top = designated;
+    else top = owned_copy(top);
     return true;
 }
 inline bool step_push_number(Run &run, int32_t) {
