@@ -281,6 +281,12 @@ void FreeLiveObjects(ObjectHeap *heap);
 // above), leaving those with a serial below ObjectHeap::settle_floor pending.
 // `roots` says what the engine still reaches.
 void SettleReleases(ObjectHeap *heap, const SettleRoots &roots);
+// True when a settle would find something: records were queued since the
+// innermost engine entry began.
+inline bool HasPendingReleases(const ObjectHeap *heap) {
+    return heap->pending_objects.count > heap->settle_mark_objects ||
+           heap->pending_properties.count > heap->settle_mark_properties;
+}
 // True when enough is queued for a settle between instructions.
 inline bool SettleDue(const ObjectHeap *heap) { return heap->settle_due != 0; }
 

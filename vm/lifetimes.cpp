@@ -91,6 +91,10 @@ void hand_over(Machine *s, ScriptObject *o) {
 }
 
 void settle_releases(Machine *s, const Value *extra, int extra_count) {
+    if (!HasPendingReleases(s)) {
+        s->settle_due = 0;
+        return;
+    }
     std::vector<ScriptObject *> running;
     for (int i = 0; i <= s->frame_top && i < s->frame_capacity; i++) running.push_back(s->frames[i].function);
     SettleReleases(s, {{s->value_stack, static_cast<size_t>(s->value_stack_top)},
