@@ -10,28 +10,33 @@ namespace {
 constexpr uint32_t LengthFlags = DontEnum | DontDelete;
 constexpr uint32_t WrapperLengthFlags = ReadOnly | DontEnum | DontDelete;
 
-// The globals that hold the prototypes, in the order of ObjectHeap::prototype_slots.
-constexpr const char *PrototypeNames[PrototypeSlotCount] = {
-    "ObjectPrototype", "FunctionPrototype", "ArrayPrototype", "StringPrototype",
-    "BooleanPrototype", "NumberPrototype", "DatePrototype", "RegExPrototype",
+// The globals looked up on every object made or call entered, in the order
+// of ObjectHeap::global_slots.
+constexpr const char *SlotNames[GlobalSlotCount] = {
+    "ObjectPrototype", "FunctionPrototype", "ArrayPrototype", "StringPrototype", "BooleanPrototype",
+    "NumberPrototype", "DatePrototype",     "RegExPrototype", "this",
 };
 
-// The global property named `name`.  Objects are made on every call, so the
-// property found last is remembered and checked before it is used again: it
-// must still sit on the global object under the same name (a deleted one is
-// Detached or has been reset, and a freed one was forgotten when it was freed).
-Property *prototype_global(ObjectHeap *heap, const char *name) {
-    for (int i = 0; i < PrototypeSlotCount; i++) {
-        if (!SameName(PrototypeNames[i], name)) continue;
-        Property *slot = heap->prototype_slots[i];
+}  // namespace
+
+// The property found last is remembered and checked before it is used
+// again: it must still sit on the global object under the same name (a
+// deleted one is Detached or has been reset, and a freed one was forgotten
+// when it was freed).
+Property *FindGlobalProperty(ObjectHeap *heap, const char *name) {
+    for (int i = 0; i < GlobalSlotCount; i++) {
+        if (!SameName(SlotNames[i], name)) continue;
+        Property *slot = heap->global_slots[i];
         if (slot && slot->owner == &heap->global_record.object && !(slot->flags & Detached) && SameName(slot->name, name))
             return slot;
         slot = FindOwnProperty(name, &heap->global_record.object);
-        heap->prototype_slots[i] = slot;
+        heap->global_slots[i] = slot;
         return slot;
     }
     return FindOwnProperty(name, &heap->global_record.object);
 }
+
+namespace {
 
 ScriptObject *new_object(ObjectHeap *heap, ObjectClass klass, const char *prototype_name) {
     ScriptObject *o = AllocObject(heap);
@@ -59,7 +64,7 @@ double array_length(double x) {
 }  // namespace
 
 ScriptObject *GetPrototypeByName(ObjectHeap *heap, const char *global_name) {
-    Property *p = prototype_global(heap, global_name);
+    Property *p = FindGlobalProperty(heap, global_name);
     return p && is(p->value, ValueType::Object) ? p->value.payload.object : nullptr;
 }
 ScriptObject *GetObjectPrototype(ObjectHeap *heap) { return GetPrototypeByName(heap, "ObjectPrototype"); }

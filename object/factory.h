@@ -13,6 +13,9 @@
 // "FunctionPrototype", "ArrayPrototype", ...); null when the global is gone
 // or no longer holds an object.
 ScriptObject *GetPrototypeByName(ObjectHeap *heap, const char *global_name);
+// The global object's own property `name`; the prototypes' globals and
+// "this" are remembered between lookups.
+Property *FindGlobalProperty(ObjectHeap *heap, const char *name);
 ScriptObject *GetObjectPrototype(ObjectHeap *heap);
 ScriptObject *GetFunctionPrototype(ObjectHeap *heap);
 

@@ -59,7 +59,7 @@ inline ObjectRecord *RecordOf(ScriptObject *object) {
 }
 inline const ObjectRecord *RecordOf(const ScriptObject *object) { return RecordOf(const_cast<ScriptObject *>(object)); }
 
-constexpr int PrototypeSlotCount = 8;
+constexpr int GlobalSlotCount = 9;
 
 // The records a shaped scope starts with (object/object.h, PushShapedScope),
 // oldest first.
@@ -96,9 +96,10 @@ struct ObjectHeap {
 
     // Every allocated object that is not in the free pool.
     ObjectRecord *live_objects;
-    // The global properties that held the prototypes when last looked up
-    // (validated on use; forgotten whenever a property record is freed).
-    Property *prototype_slots[PrototypeSlotCount];
+    // The global properties that held the prototypes and "this" when last
+    // looked up (validated on use; forgotten whenever a property record is
+    // freed).
+    Property *global_slots[GlobalSlotCount];
 
     // Depth of nested engine entries and native recursion, kept by the
     // engine.  While it is above zero, or while a run is suspended, natives

@@ -257,7 +257,7 @@ void object_dropped(ObjectHeap *s, ScriptObject *o, Sweep *sweep) {
 
 // Cached pointers to global properties must never outlive their records.
 void forget_cached_slots(ObjectHeap *s) {
-    for (Property *&slot : s->prototype_slots) slot = nullptr;
+    for (Property *&slot : s->global_slots) slot = nullptr;
 }
 
 void recycle_property(ObjectHeap *s, Property *p) {

@@ -448,6 +448,7 @@ bool enter_function(Run &run, const Value &entry, Value *args, int argc, Value *
         script_error(s, "Tried to execute an undefined function");
         return false;
     }
-    Value this_value = GetValueByName("this", &s->global_record.object);
+    Property *global_this = FindGlobalProperty(s, "this");
+    Value this_value = global_this ? global_this->value : null_value();
     return enter_body(run, function, this_value, ArgumentSource{args, argc}, -1, s->value_stack_top, f.payload.code);
 }
