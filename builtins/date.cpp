@@ -431,7 +431,10 @@ Value *DateGetTimezoneOffset(Value *result, Script *s, Value self, Value *args, 
     return result;
 }
 
-Value *DateSetTime(Value *result, Script *s, Value self, Value *args, int argc) {
+// What the setters share: with arguments, `set` changes the Date `this`
+// (kept alive while the arguments convert); the result is its time value.
+template <class Set>
+Value *set_date(Value *result, Script *s, Value self, Value *args, int argc, Set &&set) {
     ArgumentTexts argument_texts(args, argc);
     ScriptObject *o = this_date(s, self);
     if (!o) {
@@ -439,9 +442,14 @@ Value *DateSetTime(Value *result, Script *s, Value self, Value *args, int argc) 
         return result;
     }
     HeldObject hold(s, o);
-    if (argc > 0) set_time_value(s, o, TimeClip(NumberOf(s, Resolved(args[0]))));
+    if (argc > 0) set(o);
     *result = number_value(time_value_of(o));
     return result;
+}
+
+Value *DateSetTime(Value *result, Script *s, Value self, Value *args, int argc) {
+    return set_date(result, s, self, args, argc,
+                    [&](ScriptObject *o) { set_time_value(s, o, TimeClip(NumberOf(s, Resolved(args[0])))); });
 }
 
 // setHours(h [, m [, s [, ms]]]) and its kin: the arguments replace the
@@ -449,32 +457,23 @@ Value *DateSetTime(Value *result, Script *s, Value self, Value *args, int argc) 
 // date; the time: hours to ms); the other fields stay as they are.
 template <int First, Zone Z>
 Value *DateSetFields(Value *result, Script *s, Value self, Value *args, int argc) {
-    ArgumentTexts argument_texts(args, argc);
-    ScriptObject *o = this_date(s, self);
-    if (!o) {
-        *result = null_value();
-        return result;
-    }
-    HeldObject hold(s, o);
-    if (argc > 0) {
+    return set_date(result, s, self, args, argc, [&](ScriptObject *o) {
         constexpr bool date_group = First <= Date;
-        constexpr int last = date_group ? Date : Milliseconds;
         constexpr int first_of_group = date_group ? Year : Hours;
+        constexpr int last = date_group ? Date : Milliseconds;
         // The arguments are converted first: a valueOf may change the date.
         double given[FieldCount];
         for (int f = First; f <= last && f - First < argc; f++) given[f] = NumberOf(s, Resolved(args[f - First]));
         double t = InZone(time_value_of(o), Z);
         double fields[FieldCount];
-        for (int f = first_of_group; f <= last; f++) fields[f] = f >= First && f - First < argc ? given[f] : FieldOf(t, f);
+        for (int f = first_of_group; f <= last; f++) fields[f] = f - First < argc && f >= First ? given[f] : FieldOf(t, f);
         double made;
         if (date_group)
             made = MakeDate(MakeDay(fields[Year], fields[Month], fields[Date]), modulo(t, MsPerDay));
         else
             made = MakeDate(Day(t), MakeTime(fields[Hours], fields[Minutes], fields[Seconds], fields[Milliseconds]));
         set_time_value(s, o, TimeClip(Z == Zone::Local ? UTCFromLocal(made) : made));
-    }
-    *result = number_value(time_value_of(o));
-    return result;
+    });
 }
 
 }  // namespace

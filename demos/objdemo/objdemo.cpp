@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "demos/host_values.h"
 #include "platform/threads.h"
 #include "tamsel.h"
 
@@ -17,27 +18,6 @@ const char *const ScriptFiles[] = {"funcexpr.txt", "objmodel1.txt", "expressions
                                    "test.txt",     "farray.txt",    "literal.txt"};
 const char DefaultScript[] = "test.txt";
 constexpr int Rounds = 10;
-
-Value number(double n) {
-    Value v{};
-    v.type = TM_NUMBER;
-    v.payload.number = n;
-    return v;
-}
-
-Value object(ScriptObject *o) {
-    Value v{};
-    v.type = TM_OBJECT;
-    v.payload.object = o;
-    return v;
-}
-
-Value host_function(HostFunction f) {
-    Value v{};
-    v.type = TM_HOST_FUNCTION;
-    v.payload.host = f;
-    return v;
-}
 
 // A host function owns the texts of its String arguments.
 void release_string_arguments(Value *args, int argc) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "demos/host_values.h"
 #include "platform/threads.h"
 #include "tamsel.h"
 
@@ -28,13 +29,6 @@ void fill_numbers() {
     }
 }
 
-Value number(double n) {
-    Value v{};
-    v.type = TM_NUMBER;
-    v.payload.number = n;
-    return v;
-}
-
 struct SortKind {
     const char *file;
     const char *function;
@@ -51,9 +45,7 @@ void worker(const SortKind &kind) {
     ScriptObject *array = tm_construct_array(script);
     for (int i = 0; i < Count; i++) tm_set_array_elem(script, array, number(numbers[i]), i);
     if (script && tm_get_errcount(script) == 0) {
-        Value args[3] = {{}, number(0), number(Count - 1)};
-        args[0].type = TM_OBJECT;
-        args[0].payload.object = array;
+        Value args[3] = {object(array), number(0), number(Count - 1)};
         Value result{};
         tm_call_by_name(script, kind.function, args, kind.with_bounds ? 3 : 1, &result);
     } else if (!script) {
