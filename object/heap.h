@@ -39,11 +39,19 @@ struct ObjectRecord {
 
 // The allocation unit of a property: the record hosts see, then its serial
 // (behind the record, so that the fields a lookup reads sit where they would
-// in a bare record).
+// in a bare record), and whether its name is the Script's interned copy of
+// that text: a lookup by another interned name then tells them apart by
+// address alone.
 struct PropertyRecord {
     Property property;
-    uint64_t serial;
+    uint64_t serial : 63;
+    uint64_t name_interned : 1;
 };
+
+inline PropertyRecord *PropertyRecordOf(Property *p) {
+    return reinterpret_cast<PropertyRecord *>(reinterpret_cast<char *>(p) - offsetof(PropertyRecord, property));
+}
+inline const PropertyRecord *PropertyRecordOf(const Property *p) { return PropertyRecordOf(const_cast<Property *>(p)); }
 
 // A recycling pool: taking pops the last record given back.
 template <class T>

@@ -111,6 +111,7 @@ Property *new_property(ObjectHeap *s) {
         p = &r->property;
     }
     record_of(p)->serial = ++s->allocation_serial;
+    record_of(p)->name_interned = 0;
     return p;
 }
 
@@ -692,6 +693,7 @@ void forget_list_caches(ScriptObject *o) {
 
 void RenameProperty(Property *p, char *name) {
     forget_list_caches(p->owner);
+    record_of(p)->name_interned = 0;
     if (NameIsOwned(p)) std::free(p->name);
     p->name = name;
 }
@@ -700,6 +702,7 @@ void SwapPropertyNames(Property *a, Property *b) {
     forget_list_caches(a->owner);
     forget_list_caches(b->owner);
     std::swap(a->name, b->name);
+    record_of(a)->name_interned = record_of(b)->name_interned = 0;
 }
 
 Property *FindProperty(const char *name, ScriptObject *o) {

@@ -150,17 +150,26 @@ inline Property *FindOwnProperty(const char *name, ScriptObject *object) {
     return nullptr;
 }
 
-// FindOwnProperty for a name the Script interned: a record whose name is
-// interned too and sits elsewhere holds another name.
+// Marks the record's name as the Script's interned copy of its text (the
+// mark goes when the record is renamed or recycled).
+inline void MarkNameInterned(Property *p) { PropertyRecordOf(p)->name_interned = 1; }
+
+// FindOwnProperty and FindProperty for a name the Script interned: a record
+// whose name is interned too and sits elsewhere holds another name.
 inline Property *FindOwnPropertyByInternedName(const char *name, ScriptObject *object) {
     if (!object) return nullptr;
     if (RecordOf(object)->property_count >= IndexedListLength) return FindOwnPropertyInLongList(name, object);
     for (Property *p = object->properties; p; p = p->next) {
         const char *n = p->name;
         if (n == name) return p;
-        if (n[0] != name[0] || (p->flags & NameInterned)) continue;
+        if (n[0] != name[0] || PropertyRecordOf(p)->name_interned) continue;
         if (SameName(n, name)) return p;
     }
+    return nullptr;
+}
+inline Property *FindPropertyByInternedName(const char *name, ScriptObject *object) {
+    for (; object; object = object->prototype)
+        if (Property *p = FindOwnPropertyByInternedName(name, object)) return p;
     return nullptr;
 }
 

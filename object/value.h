@@ -44,9 +44,6 @@ enum PropertyFlags : uint32_t {
     // its own (a compiled pattern); the heap's release_foreign_code frees it,
     // never free().
     ForeignCode = 0x10000000u,
-    // Never set by hosts: the name is the Script's one interned copy of its
-    // text, so a lookup by another interned name tells them apart by address.
-    NameInterned = 0x80000000u,
 };
 constexpr int LeanPositionShift = 16;
 constexpr int LeanPositionLimit = static_cast<int>(LeanPosition >> LeanPositionShift);

@@ -105,11 +105,8 @@ ScriptObject *function_wrapper(Machine *s, const Value &f) {
 
 // A binding made at run time in the innermost scope: it has no owner object.
 Property *add_binding(Machine *s, const char *name, Value value, uint32_t flags) {
-    ScriptObject *scope = innermost_scope(s);
-    // A scope's bindings are compared by address (the global object's list
-    // is looked up through its index, and its flags stay as hosts know them).
-    if (scope != &s->global_record.object) flags |= NameInterned;
-    Property *p = PrependProperty(s, name, value, flags, scope);
+    Property *p = PrependProperty(s, name, value, flags, innermost_scope(s));
+    MarkNameInterned(p);  // every binding is made under a name from the pool
     p->owner = nullptr;
     return p;
 }
@@ -151,7 +148,10 @@ void op_push_name(Run &run) {
     for (ScopeNode *node = s->scope_chain; node && !p; node = node->next)
         p = FindOwnPropertyByInternedName(name, node->object);
     if (p && is(p->value, ValueType::Reference)) p = p->value.payload.property;
-    if (!p) p = SetOwnProperty(s, name, null_value(), innermost_scope(s));
+    if (!p) {
+        p = SetOwnProperty(s, name, null_value(), innermost_scope(s));
+        if (p->name == name) MarkNameInterned(p);
+    }
     push_value(s, reference_value(p));
 }
 
@@ -163,7 +163,7 @@ void op_define_var(Run &run) {
     Property *p = FindProperty(name, innermost_scope(s));
     if (!p) p = add_binding(s, name, null_value(), 0);
     store_moved(s, p, v);
-    p->flags = ownership_flag(s, v) | (p->flags & NameInterned);
+    p->flags = ownership_flag(s, v);
 }
 
 void op_declare_var(Run &run) {
@@ -253,9 +253,9 @@ void op_get_member(Run &run) {
         return;
     }
     if (transient) hold_object(s, run.op_pc, run.code, o, false, true);
-    Property *p = FindProperty(name, o);
-    if (p && !is_own_property(p, o)) p = shadow_inherited(s, name, p, 0, o);
-    else if (!p) p = PrependProperty(s, name, null_value(), 0, o);
+    Property *p = FindPropertyByInternedName(name, o);
+    if (p && !is_own_property(p, o)) MarkNameInterned(p = shadow_inherited(s, name, p, 0, o));
+    else if (!p) MarkNameInterned(p = PrependProperty(s, name, null_value(), 0, o));
     stack_top(run) = reference_value(p);
 }
 

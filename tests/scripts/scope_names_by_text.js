@@ -1,4 +1,4 @@
-// Names along the scope chain: bindings whose names share their first
+// Names along the scope chain and on objects: bindings whose names share their first
 // letters, copies made by `with`, and a binding a script adds to a scope
 // object under a name it built at run time.
 function self() { return this; }
@@ -13,3 +13,11 @@ function lookups(perm) {
     return r + ";" + perm + "," + latename;
 }
 print(lookups(1) + "\n");
+
+// Members, likewise: made under a name built at run time, inherited, and
+// sharing their first letters with others.
+function Rec() { this.abd = 1; }
+Rec.prototype["ab" + "c"] = 2;
+var rec = new Rec();
+rec["ab" + "e"] = 3;
+print(rec.abc + "," + rec.abd + "," + rec.abe + "," + rec.ab + "\n");
