@@ -1,4 +1,4 @@
-// Names along the scope chain and on objects: bindings whose names share their first
+// Names along the scope chain: bindings whose names share their first
 // letters, copies made by `with`, and a binding a script adds to a scope
 // object under a name it built at run time.
 function self() { return this; }
