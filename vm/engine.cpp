@@ -402,8 +402,9 @@ inline bool step_push_null(Run &run, int32_t) {
 void execute(Run &run) {
     Machine *s = run.script;
     for (;;) {
-        if (run.pc < 0 || s->error_flag || s->exit_requested) return;
-        if (run.threshold > 0 && s->instruction_counter++ >= run.threshold) {
+        if (run.pc < 0 || (s->error_flag | s->exit_requested)) [[unlikely]]
+            return;
+        if (run.threshold > 0 && s->instruction_counter++ >= run.threshold) [[unlikely]] {
             s->instruction_counter = 0;
             s->resume_pc = run.pc;
             s->suspended_code = run.code;
