@@ -92,6 +92,9 @@ void compile(Script *s) {
 
 }  // namespace
 
+// About what the global environment holds, and a little more.
+constexpr int EnvironmentRecordCount = 288;
+
 void script_setup(Script *s) {
     s->script = s;
     s->code_capacity = 500;
@@ -139,7 +142,11 @@ void script_setup(Script *s) {
     s->scope_chain->object = &s->global_record.object;
     s->scope_chain->next = nullptr;
 
+    // The environment's records come from one block: a Script that only runs
+    // briefly then costs a few allocations instead of hundreds.
+    BeginRecordBlock(s, EnvironmentRecordCount);
     BuildGlobalEnvironment(s);
+    EndRecordBlock(s);
 }
 
 void script_destroy(Script *s) {

@@ -44,8 +44,9 @@ struct ObjectRecord {
 // address alone.
 struct PropertyRecord {
     Property property;
-    uint64_t serial : 63;
+    uint64_t serial : 62;
     uint64_t name_interned : 1;
+    uint64_t in_block : 1;  // carved from the heap's record block, freed with it
 };
 
 inline PropertyRecord *PropertyRecordOf(Property *p) {
@@ -142,8 +143,15 @@ struct ObjectHeap {
     RecordPool<ScriptObject> spare_scopes;
     const ScopeShape *spare_shape;
 
-    // Notes about compiled bodies (see CodeNote).
-    CodeNote code_notes[CodeNoteSets][CodeNoteWays];
+    // While the global environment is built, property records are carved
+    // from one block (freed with the Script) instead of one allocation each.
+    PropertyRecord *record_block;
+    int record_block_used;
+    int record_block_size;
+
+    // Notes about compiled bodies (see CodeNote): CodeNoteSets sets, made
+    // when the first body is entered.
+    CodeNote (*code_notes)[CodeNoteWays];
     // Called before a record marked LeanParam leaves its list, so that the
     // engine can first give the argument it holds a slot of its own.
     void (*lean_parameter_leaving)(ObjectHeap *heap, ScriptObject *scope, Property *binding);

@@ -102,12 +102,24 @@ void pool_ran_dry(ObjectHeap *s) {
     if (s->pending_objects.count > s->settled_objects) s->settle_due = 1;
 }
 
+// A record's memory goes back to the allocator unless it came from the block.
+void free_record(Property *p) {
+    if (!record_of(p)->in_block) std::free(record_of(p));
+}
+
 Property *new_property(ObjectHeap *s) {
     Property *p = pool_take(s->free_properties);
     if (!p) {
         pool_ran_dry(s);
-        auto *r = static_cast<PropertyRecord *>(std::malloc(sizeof(PropertyRecord)));
-        if (!r) throw std::bad_alloc();
+        PropertyRecord *r;
+        if (s->record_block && s->record_block_used < s->record_block_size) {
+            r = &s->record_block[s->record_block_used++];
+            r->in_block = 1;
+        } else {
+            r = static_cast<PropertyRecord *>(std::malloc(sizeof(PropertyRecord)));
+            if (!r) throw std::bad_alloc();
+            r->in_block = 0;
+        }
         p = &r->property;
     }
     record_of(p)->serial = ++s->allocation_serial;
@@ -265,7 +277,7 @@ void recycle_property(ObjectHeap *s, Property *p) {
     reset_property(p);
     if (!pool_give(s->free_properties, p, PropertyPoolGrowth, PropertyPoolLimit)) {
         forget_cached_slots(s);
-        std::free(record_of(p));
+        free_record(p);
     }
 }
 
@@ -465,7 +477,7 @@ void FreeLiveObjects(ObjectHeap *s) {
                 else if (is(p->value, ValueType::Code)) release_code(s, p);
             }
             if (NameIsOwned(p)) std::free(p->name);
-            std::free(record_of(p));
+            free_record(p);
             p = next;
         }
         std::free(r);
@@ -947,20 +959,37 @@ const char *PopScope(ObjectHeap *s) {
 }
 
 void ForgetCodeNote(ObjectHeap *s, const int32_t *code) {
+    if (!s->code_notes) return;
     for (CodeNote &slot : s->code_notes[CodeNoteSet(code)])
         if (slot.code == code) slot = CodeNote{nullptr, 0};
 }
 
+void BeginRecordBlock(ObjectHeap *s, int count) {
+#ifndef TAMSEL_NO_POOLS
+    if (s->record_block || count <= 0) return;
+    // Every field of a record is written when it is carved.
+    s->record_block = static_cast<PropertyRecord *>(std::malloc(static_cast<size_t>(count) * sizeof(PropertyRecord)));
+    s->record_block_used = 0;
+    s->record_block_size = s->record_block ? count : 0;
+#else
+    (void)s;
+    (void)count;
+#endif
+}
+
+// Records already carved stay in the block; later ones are allocated alone.
+void EndRecordBlock(ObjectHeap *s) { s->record_block_size = s->record_block_used; }
+
 void FreePools(ObjectHeap *s) {
     forget_cached_slots(s);
     for (int i = 0; i < s->free_scope_nodes.count; i++) std::free(s->free_scope_nodes.items[i]);
-    for (int i = 0; i < s->free_properties.count; i++) std::free(record_of(s->free_properties.items[i]));
+    for (int i = 0; i < s->free_properties.count; i++) free_record(s->free_properties.items[i]);
     // Detached records that a stopped run still pointed at; queued objects
     // are freed with the live objects.
     for (int i = 0; i < s->pending_properties.count; i++) {
         Property *p = s->pending_properties.items[i];
         if (NameIsOwned(p)) std::free(p->name);
-        std::free(record_of(p));
+        free_record(p);
     }
     std::free(s->pending_properties.items);
     std::free(s->pending_objects.items);
@@ -971,7 +1000,7 @@ void FreePools(ObjectHeap *s) {
         ScriptObject *o = s->spare_scopes.items[i];
         for (Property *p = o->properties, *next; p; p = next) {
             next = p->next;
-            std::free(record_of(p));
+            free_record(p);
         }
         std::free(record_of(o));
     }
@@ -983,6 +1012,12 @@ void FreePools(ObjectHeap *s) {
     s->free_scope_nodes = {};
     s->free_properties = {};
     s->free_objects = {};
+    std::free(s->code_notes);
+    s->code_notes = nullptr;
+    // Last: every record carved from the block has been let go above.
+    std::free(s->record_block);
+    s->record_block = nullptr;
+    s->record_block_used = s->record_block_size = 0;
 }
 
 char *FormatDecimal(char *out, int64_t n) {

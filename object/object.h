@@ -217,6 +217,13 @@ int DeletePropertiesWhere(ObjectHeap *heap, ScriptObject *object, F &&doomed) {
 // it is not there.
 bool UnlinkProperty(ScriptObject *object, Property *property);
 
+// Between these two, new property records come from one block of `count`
+// records (then from the allocator again once it is used up); the block is
+// freed with the Script.  Builds with TAMSEL_NO_POOLS allocate every record
+// on its own.
+void BeginRecordBlock(ObjectHeap *heap, int count);
+void EndRecordBlock(ObjectHeap *heap);
+
 // Drops the note kept about a compiled body that is being freed.
 void ForgetCodeNote(ObjectHeap *heap, const int32_t *code);
 // Gives an own property a new name (a heap text it takes over), freeing the

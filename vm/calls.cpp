@@ -121,6 +121,10 @@ int32_t read_body_shape(Machine *s, const int32_t *body) {
 }
 
 int32_t body_shape(Machine *s, const int32_t *body) {
+    if (!s->code_notes) {
+        s->code_notes = static_cast<CodeNote(*)[CodeNoteWays]>(std::calloc(CodeNoteSets, sizeof *s->code_notes));
+        if (!s->code_notes) throw std::bad_alloc();
+    }
     CodeNote *set = s->code_notes[CodeNoteSet(body)];
     if (set[0].code == body) return set[0].note;
     // The other way's note moves to the front; a new note pushes out the older.
