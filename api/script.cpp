@@ -181,6 +181,7 @@ void script_destroy(Script *s) {
     std::free(s->number_pool);
     std::free(s->value_stack);
     std::free(s->frames);
+    std::free(s->hidden_slots);
     std::free(s);
 }
 

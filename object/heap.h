@@ -109,6 +109,9 @@ struct ObjectHeap {
     // looked up (validated on use; forgotten whenever a property record is
     // freed).
     Property *global_slots[GlobalSlotCount];
+    // Counts the times property records went back to the allocator: a
+    // pointer to a record remembered under an older count may dangle.
+    uint64_t records_freed;
 
     // Depth of nested engine entries and native recursion, kept by the
     // engine.  While it is above zero, or while a run is suspended, natives

@@ -271,6 +271,7 @@ void object_dropped(ObjectHeap *s, ScriptObject *o, Sweep *sweep) {
 // Cached pointers to global properties must never outlive their records.
 void forget_cached_slots(ObjectHeap *s) {
     for (Property *&slot : s->global_slots) slot = nullptr;
+    s->records_freed++;
 }
 
 void recycle_property(ObjectHeap *s, Property *p) {

@@ -137,13 +137,42 @@ void store_number(Machine *s, Property *p, double number) {
     if (old_owned) ReleaseValue(s, old);
 }
 
+namespace {
+
+// The global property a hidden name stands for.  A function's body looks up
+// its own hidden holder at every entry, so the property found is remembered
+// and checked before use: still on the global object under that very name,
+// and not freed since.
+[[gnu::noinline]] Property *hidden_global(Machine *s, int index, const char *name) {
+    if (index >= s->hidden_slot_count) {
+        int count = std::max(index + 1, s->hidden_slot_count * 2);
+        auto *slots = static_cast<Machine::HiddenSlot *>(std::realloc(s->hidden_slots, sizeof(Machine::HiddenSlot) * count));
+        if (!slots) throw std::bad_alloc();
+        for (int i = s->hidden_slot_count; i < count; i++) slots[i] = {nullptr, 0};
+        s->hidden_slots = slots;
+        s->hidden_slot_count = count;
+    }
+    Machine::HiddenSlot &slot = s->hidden_slots[index];
+    Property *p = slot.property;
+    if (p && slot.records_freed == s->records_freed && p->owner == &s->global_record.object && p->name == name &&
+        !(p->flags & Detached))
+        return p;
+    p = FindProperty(name, &s->global_record.object);
+    slot = {p, s->records_freed};
+    return p;
+}
+
+}  // namespace
+
 void op_push_name(Run &run) {
     Machine *s = run.script;
-    const char *name = pool_name(run);
+    int index = read_operand(run);
+    const char *name = s->name_pool[index];
     Property *p = nullptr;
     if (name[0] == '#') {
-        p = FindProperty(name, innermost_scope(s));
-        if (!p) p = FindProperty(name, &s->global_record.object);
+        // A block's scope not made yet holds nothing.
+        if (s->scope_chain && s->scope_chain->object) p = FindProperty(name, s->scope_chain->object);
+        if (!p) p = hidden_global(s, index, name);
     }
     for (ScopeNode *node = s->scope_chain; node && !p; node = node->next)
         p = FindOwnPropertyByInternedName(name, node->object);
