@@ -9,6 +9,7 @@
 #include "builtins/installers.h"
 #include "builtins/native_guards.h"
 #include "compiler/runtime_compile.h"
+#include "object/factory.h"
 #include "object/object.h"
 #include "platform/fault.h"
 #include "vm/conversions.h"
@@ -40,7 +41,7 @@ public:
                 RetainObject(s, wrapper_);
             }
         }
-        this_property_ = FindOwnProperty("this", &s->global_record.object);
+        this_property_ = FindGlobalProperty(s, "this");
         if (this_property_) {
             saved_ = this_property_->value;
             this_property_->value = r;

@@ -19,20 +19,21 @@ constexpr const char *SlotNames[GlobalSlotCount] = {
 
 }  // namespace
 
-// The property found last is remembered and checked before it is used
-// again: it must still sit on the global object under the same name (a
-// deleted one is Detached or has been reset, and a freed one was forgotten
-// when it was freed).
+Property *RecallGlobal(ObjectHeap *heap, RememberedGlobal &slot, const char *name) {
+    ScriptObject *global = &heap->global_record.object;
+    Property *p = slot.property;
+    // A deleted record is Detached or has been reset; a freed one is caught by the count.
+    if (p && slot.records_freed == heap->records_freed && p->owner == global && !(p->flags & Detached) &&
+        SameName(p->name, name))
+        return p;
+    p = FindOwnProperty(name, global);
+    slot = {p, heap->records_freed};
+    return p;
+}
+
 Property *FindGlobalProperty(ObjectHeap *heap, const char *name) {
-    for (int i = 0; i < GlobalSlotCount; i++) {
-        if (!SameName(SlotNames[i], name)) continue;
-        Property *slot = heap->global_slots[i];
-        if (slot && slot->owner == &heap->global_record.object && !(slot->flags & Detached) && SameName(slot->name, name))
-            return slot;
-        slot = FindOwnProperty(name, &heap->global_record.object);
-        heap->global_slots[i] = slot;
-        return slot;
-    }
+    for (int i = 0; i < GlobalSlotCount; i++)
+        if (SameName(SlotNames[i], name)) return RecallGlobal(heap, heap->global_slots[i], name);
     return FindOwnProperty(name, &heap->global_record.object);
 }
 

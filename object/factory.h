@@ -16,6 +16,10 @@ ScriptObject *GetPrototypeByName(ObjectHeap *heap, const char *global_name);
 // The global object's own property `name`; the prototypes' globals and
 // "this" are remembered between lookups.
 Property *FindGlobalProperty(ObjectHeap *heap, const char *name);
+// The global object's own property `name`, through `slot`: the record it
+// remembers when that is still valid, else the one looked up now (then
+// remembered).
+Property *RecallGlobal(ObjectHeap *heap, RememberedGlobal &slot, const char *name);
 ScriptObject *GetObjectPrototype(ObjectHeap *heap);
 ScriptObject *GetFunctionPrototype(ObjectHeap *heap);
 

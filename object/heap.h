@@ -70,6 +70,15 @@ inline const ObjectRecord *RecordOf(const ScriptObject *object) { return RecordO
 
 constexpr int GlobalSlotCount = 9;
 
+// A global property remembered between lookups: trusted while no property
+// record has gone back to the allocator since (ObjectHeap::records_freed)
+// and while it still sits on the global object under its name
+// (object/factory.h, RecallGlobal).
+struct RememberedGlobal {
+    Property *property;
+    uint64_t records_freed;
+};
+
 // The records a shaped scope starts with (object/object.h, PushShapedScope),
 // oldest first.
 struct ScopeShape {
@@ -106,9 +115,8 @@ struct ObjectHeap {
     // Every allocated object that is not in the free pool.
     ObjectRecord *live_objects;
     // The global properties that held the prototypes and "this" when last
-    // looked up (validated on use; forgotten whenever a property record is
-    // freed).
-    Property *global_slots[GlobalSlotCount];
+    // looked up (see RememberedGlobal).
+    RememberedGlobal global_slots[GlobalSlotCount];
     // Counts the times property records went back to the allocator: a
     // pointer to a record remembered under an older count may dangle.
     uint64_t records_freed;

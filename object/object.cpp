@@ -269,10 +269,8 @@ void object_dropped(ObjectHeap *s, ScriptObject *o, Sweep *sweep) {
 }
 
 // Cached pointers to global properties must never outlive their records.
-void forget_cached_slots(ObjectHeap *s) {
-    for (Property *&slot : s->global_slots) slot = nullptr;
-    s->records_freed++;
-}
+// Remembered pointers to records must never outlive them.
+void forget_cached_slots(ObjectHeap *s) { s->records_freed++; }
 
 void recycle_property(ObjectHeap *s, Property *p) {
     reset_property(p);
@@ -382,6 +380,8 @@ bool keep_shaped(ObjectHeap *s, ScriptObject *o, Sweep &sweep) {
         if (k == 0 ? (p->name != RefCountName || p != r->count) : p->name != shape->names[k - 1]) return false;
         k--;
     }
+    // A pool that cannot grow leaves the object to be cleared as any other.
+    if (!pool_give(s->spare_scopes, o, SpareScopeLimit, SpareScopeLimit)) return false;
     k = shape->count;
     for (Property *p = o->properties; k > 0; p = p->next, k--) {
         release_contents(s, p, &sweep);
@@ -390,7 +390,6 @@ bool keep_shaped(ObjectHeap *s, ScriptObject *o, Sweep &sweep) {
     }
     unlink_live(s, r);
     o->klass = PooledClass;
-    if (!pool_give(s->spare_scopes, o, SpareScopeLimit, SpareScopeLimit)) std::abort();
     return true;
 }
 

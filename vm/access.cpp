@@ -140,26 +140,18 @@ void store_number(Machine *s, Property *p, double number) {
 namespace {
 
 // The global property a hidden name stands for.  A function's body looks up
-// its own hidden holder at every entry, so the property found is remembered
-// and checked before use: still on the global object under that very name,
-// and not freed since.
+// its own hidden holder at every entry, so the record is remembered per name.
 [[gnu::noinline]] Property *hidden_global(Machine *s, int index, const char *name) {
     if (index >= s->hidden_slot_count) {
         int count = std::max(index + 1, s->hidden_slot_count * 2);
-        auto *slots = static_cast<Machine::HiddenSlot *>(std::realloc(s->hidden_slots, sizeof(Machine::HiddenSlot) * count));
+        auto *slots = static_cast<RememberedGlobal *>(std::realloc(s->hidden_slots, sizeof(RememberedGlobal) * count));
         if (!slots) throw std::bad_alloc();
         for (int i = s->hidden_slot_count; i < count; i++) slots[i] = {nullptr, 0};
         s->hidden_slots = slots;
         s->hidden_slot_count = count;
     }
-    Machine::HiddenSlot &slot = s->hidden_slots[index];
-    Property *p = slot.property;
-    if (p && slot.records_freed == s->records_freed && p->owner == &s->global_record.object && p->name == name &&
-        !(p->flags & Detached))
-        return p;
-    p = FindProperty(name, &s->global_record.object);
-    slot = {p, s->records_freed};
-    return p;
+    if (Property *p = RecallGlobal(s, s->hidden_slots[index], name)) return p;
+    return FindProperty(name, &s->global_record.object);
 }
 
 }  // namespace

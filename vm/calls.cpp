@@ -5,7 +5,9 @@
 // "Global", "arguments" and "this".  The frame records the operand-stack
 // depth under the callee so that a return finds the stack as the call left
 // it, whatever a `switch` or an error left above it.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "object/factory.h"
 #include "platform/fault.h"
@@ -87,36 +89,40 @@ struct ArgumentSource {
 constexpr int32_t NeedsArguments = -1;
 
 int32_t read_body_shape(Machine *s, const int32_t *body) {
-    auto named = [&](int32_t index, const char *name) {
+    // Names are interned, so a name is its pool index.
+    auto is_pool_name = [&](int32_t index, const char *name) {
         return index >= 0 && index <= s->name_pool_last && SameName(s->name_pool[index], name);
     };
     int32_t parameters = 0;
-    for (int pc = 0; body[pc] != END; ) {
+    std::vector<int32_t> parameter_names, defined_names;
+    for (int pc = 0; body[pc] != END;) {
         int32_t op = body[pc];
         int operands = operand_count(op);
         if (operands < 0) return NeedsArguments;
         int32_t name = -1;
         switch (op) {
-            case PUSH_NAME: case READ: case DEFINE_VAR: case DECLARE_VAR: case GET_MEMBER:
+            case PUSH_NAME: case READ: case DECLARE_VAR: case GET_MEMBER:
                 name = body[pc + 1];
+                break;
+            case DEFINE_VAR:
+                name = body[pc + 1];
+                defined_names.push_back(name);
                 break;
             case BIND_PARAM:
                 name = body[pc + 2];
+                parameter_names.push_back(name);
                 parameters = std::max(parameters, body[pc + 1]);
                 break;
             default:
                 break;
         }
-        if (name >= 0 && (named(name, "arguments") || named(name, "eval"))) return NeedsArguments;
+        if (name >= 0 && (is_pool_name(name, "arguments") || is_pool_name(name, "eval"))) return NeedsArguments;
         pc += 1 + operands;
     }
     if (parameters >= LeanPositionLimit) return NeedsArguments;
-    // A parameter redeclared with a value.
-    for (int pc = 0; body[pc] != END; pc += 1 + operand_count(body[pc])) {
-        if (body[pc] != DEFINE_VAR) continue;
-        for (int at = 0; body[at] != END; at += 1 + operand_count(body[at]))
-            if (body[at] == BIND_PARAM && named(body[at + 2], s->name_pool[body[pc + 1]])) return NeedsArguments;
-    }
+    for (int32_t defined : defined_names)
+        if (std::find(parameter_names.begin(), parameter_names.end(), defined) != parameter_names.end())
+            return NeedsArguments;
     return parameters;
 }
 
@@ -256,7 +262,7 @@ void construct_with_script(Run &run, ScriptObject *constructor, const Value &pro
 
     PoppedArguments args(run, argc);
     drop_owned(take_value(run));
-    Property *global_this = FindOwnProperty("this", &s->global_record.object);
+    Property *global_this = FindGlobalProperty(s, "this");
     Value saved = global_this ? global_this->value : null_value();
     if (global_this) global_this->value = made;
     Value function = object_value(constructor);
@@ -402,6 +408,17 @@ void op_return(Run &run, bool with_value) {
     if (frame.return_pc < 0) run.returned = true;
 }
 
+namespace {
+
+// What a function entered from a native runs on: the global "this", which
+// call and apply set for the duration of their run.
+Value global_this_value(Machine *s) {
+    Property *global_this = FindGlobalProperty(s, "this");
+    return global_this ? global_this->value : null_value();
+}
+
+}  // namespace
+
 void make_arguments_of_running_call(Machine *s) {
     if (s->frame_top >= 0) make_arguments(s, s->frames[s->frame_top]);
 }
@@ -422,7 +439,7 @@ bool enter_function(Run &run, const Value &entry, Value *args, int argc, Value *
             f = code->value;
         } else if (Property *native = FindInternalProperty("#native", function)) {
             // A function value wrapped for member access: it runs on the receiver of call or apply.
-            invoke(s, native->value, GetValueByName("this", &s->global_record.object), args, argc, result);
+            invoke(s, native->value, global_this_value(s), args, argc, result);
             return false;
         }
     }
@@ -452,7 +469,6 @@ bool enter_function(Run &run, const Value &entry, Value *args, int argc, Value *
         script_error(s, "Tried to execute an undefined function");
         return false;
     }
-    Property *global_this = FindGlobalProperty(s, "this");
-    Value this_value = global_this ? global_this->value : null_value();
-    return enter_body(run, function, this_value, ArgumentSource{args, argc}, -1, s->value_stack_top, f.payload.code);
+    return enter_body(run, function, global_this_value(s), ArgumentSource{args, argc}, -1, s->value_stack_top,
+                      f.payload.code);
 }

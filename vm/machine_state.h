@@ -55,12 +55,8 @@ struct Machine : ObjectHeap, MessageList {
     int number_pool_capacity;
 
     // The global property each hidden name (a declared function's holder)
-    // was found in, by name index, with the heap's records_freed at the time.
-    struct HiddenSlot {
-        Property *property;
-        uint64_t records_freed;
-    };
-    HiddenSlot *hidden_slots;
+    // was found in, by name index.
+    RememberedGlobal *hidden_slots;
     int hidden_slot_count;
 
     Value *value_stack;
