@@ -13,12 +13,12 @@ extern "C" {
 
 TM_API Property *tm_get_property(ScriptObject *object, const char *name) {
     if (!object || !name) return nullptr;
-    return FindProperty(name, object);
+    return handed_out(FindProperty(name, object));
 }
 
 TM_API Property *tm_get_global_property(Script *s, const char *name) {
     if (!s || !name) return nullptr;
-    return FindProperty(name, &s->global_record.object);
+    return handed_out(FindProperty(name, &s->global_record.object));
 }
 
 TM_API Property *tm_add_property(Script *s, ScriptObject *object, const char *name, Value value) {
@@ -50,7 +50,7 @@ TM_API void tm_set_property_data(Script *s, Property *p, Value value) {
     });
 }
 
-TM_API Value tm_get_property_data(Property *p) { return p ? p->value : null_value(); }
+TM_API Value tm_get_property_data(Property *p) { return p ? handed_out(p->value) : null_value(); }
 
 TM_API Property *tm_set_property_flag(Property *p, int flags) {
     if (p) p->flags |= static_cast<uint32_t>(flags);
@@ -75,6 +75,7 @@ TM_API ScriptObject *tm_construct_object(Script *s) {
     if (!s) return nullptr;
     ScriptObject *made = nullptr;
     run_guarded([&] { made = MakePlainObject(s); });
+    KeepForHost(made);
     return made;
 }
 
@@ -83,6 +84,7 @@ TM_API ScriptObject *tm_construct_array(Script *s) {
     ScriptObject *made = nullptr;
     bool length_refused = false;
     run_guarded([&] { made = MakeArray(s, nullptr, 0, &length_refused); });
+    KeepForHost(made);
     return made;
 }
 
@@ -109,6 +111,7 @@ TM_API ScriptObject *tm_alloc_object(Script *s) {
     if (!s) return nullptr;
     ScriptObject *o = nullptr;
     run_guarded([&] { o = AllocObject(s); });
+    KeepForHost(o);
     return o;
 }
 

@@ -233,7 +233,7 @@ TM_API Value tm_script_exec(Script *s) {
         run_guarded([&] { script_error(s, "Exception Raised while trying to execute script"); });
         return null_value();
     }
-    return result;
+    return handed_out(result);
 }
 
 TM_API void tm_call_by_name(Script *s, const char *name, Value *args, int argc, Value *result) {
@@ -247,6 +247,7 @@ TM_API void tm_call_by_name(Script *s, const char *name, Value *args, int argc, 
     for (int i = 0; i < argc; i++)
         if (is(args[i], ValueType::Object)) run_guarded([&] { RetainObject(s, args[i].payload.object); });
     if (!run_guarded([&] { vm_run(result, s, name, nullptr, argc ? args : nullptr, argc); })) *result = null_value();
+    handed_out(*result);
     // Drop the call's count without clearing at zero: the host still holds it.
     for (int i = 0; i < argc; i++)
         if (is(args[i], ValueType::Object)) run_guarded([&] { DropCountKeepingObject(s, args[i].payload.object); });
@@ -263,7 +264,7 @@ TM_API Value tm_eval(Script *s, const char *text) {
         Value arg = string_value(StrDup(text));
         GlobalEval(&result, s, null_value(), &arg, 1);
     });
-    return result;
+    return handed_out(result);
 }
 
 TM_API const char *tm_get_msg(Script *s, int index) {

@@ -20,6 +20,14 @@
  * and is the host's reference until the host hands it over (stores it with
  * tm_add_property, tm_set_property_data or tm_set_array_elem) or frees it
  * with tm_free_object.
+ *
+ * Objects that hold each other in a cycle that nothing else reaches are
+ * freed while the script runs, by a collector that looks at objects whose
+ * count dropped.  It never frees an object the interface handed to the host
+ * (made by the tm_construct_ and tm_alloc_ functions, returned by a run, a
+ * call or an eval, read with tm_get_property, tm_get_global_property or
+ * tm_get_property_data, or passed to a host function), nor anything such an
+ * object holds: those go only when their count says so, or with the Script.
  */
 #ifndef TAMSEL_H
 #define TAMSEL_H

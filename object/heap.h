@@ -30,10 +30,14 @@ struct ObjectRecord {
     ObjectRecord *next;
     uint64_t serial;          // allocation order (see ObjectHeap::settle_floor)
     int16_t queue_state;      // where a deferred release stands (object/object.cpp)
-    int16_t shaped;           // made by PushShapedScope: kept for reuse when released intact
+    uint8_t shaped;           // made by PushShapedScope: kept for reuse when released intact
+    uint8_t cycle_state;      // the collector's mark, and whether a host holds the object (object/cycles.cpp)
     uint32_t property_count;  // the length of the property list
     PropertyIndex *index;     // the list's index once it is long; null before
     Property *count;          // the "#RefCount" record once found; null before
+    // 1 + the object's place among the cycle candidates, 0 when it is not
+    // one; while a collection runs, the count it has not yet explained.
+    int32_t cycle_slot;
     ScriptObject object;
 };
 
@@ -148,6 +152,12 @@ struct ObjectHeap {
     // Where the innermost engine entry's part of the pending lists begins.
     int settle_mark_objects;
     int settle_mark_properties;
+
+    // Objects whose count dropped and stayed above zero since the last
+    // collection: they may be held by nothing but cycles (object/cycles.cpp).
+    // A collection is due once there are `cycle_at` of them.
+    RecordPool<ScriptObject> cycle_candidates;
+    int cycle_at;
 
     // Shaped scopes released with nothing added, kept with their records for
     // the next PushShapedScope of the same shape.

@@ -8,14 +8,11 @@
 #include <vector>
 
 #include "object/heap.h"
+#include "object/roots.h"
 
 const char EmptyName[] = "";
 
 namespace {
-
-// Marks an object that sits in the free pool, so a stray second release of
-// it is ignored instead of pooling it twice.
-constexpr int32_t PooledClass = -1;
 
 // Where an object stands in deferred release (ObjectRecord::queue_state).
 enum QueueState : int16_t {
@@ -170,7 +167,11 @@ bool drop_count(ObjectHeap *s, ScriptObject *o) {
     Property *c = own_count_property(o);
     if (c && is(c->value, ValueType::Number)) {
         if (c->value.payload.number > 0) c->value.payload.number -= 1.0;
-        if (c->value.payload.number > 0) return false;
+        if (c->value.payload.number > 0) {
+            // Still held: perhaps only by a cycle.
+            if (!record_of(o)->cycle_slot) NoteCycleCandidate(s, o);
+            return false;
+        }
     }
     return true;
 }
@@ -206,38 +207,6 @@ private:
     ScriptObject *inline_[Inline];
     int count_ = 0;
     std::vector<ScriptObject *> overflow_;
-};
-
-// What the operand stack and the running bodies reach, sorted for lookups.
-class Roots {
-public:
-    explicit Roots(const SettleRoots &roots) {
-        for (const Value &v : roots.stack) add_value(v);
-        for (const Value &v : roots.extra) add_value(v);
-        for (ScriptObject *f : roots.running)
-            if (f) items_.push_back(f);
-        std::sort(items_.begin(), items_.end());
-    }
-    bool has(const void *p) const { return std::binary_search(items_.begin(), items_.end(), p); }
-
-private:
-    void add_value(const Value &v) {
-        if (is(v, ValueType::Object)) {
-            items_.push_back(v.payload.object);
-            return;
-        }
-        // A Reference keeps its record and the record's owner; bindings hold
-        // References to argument slots, so the chain is followed.
-        const Value *at = &v;
-        for (int step = 0; step < ReferenceChainLimit && is(*at, ValueType::Reference); step++) {
-            Property *p = at->payload.property;
-            items_.push_back(p);
-            if (p->owner) items_.push_back(p->owner);
-            at = &p->value;
-        }
-    }
-
-    std::vector<const void *> items_;
 };
 
 // The state of one settle or release: what must stay, and what is reclaimed.
@@ -358,6 +327,7 @@ void link_live(ObjectHeap *s, ObjectRecord *r) {
 }
 
 void unlink_live(ObjectHeap *s, ObjectRecord *r) {
+    if (r->cycle_slot) ForgetCycleCandidate(s, r);
     if (r->previous) r->previous->next = r->next;
     else if (s->live_objects == r) s->live_objects = r->next;
     if (r->next) r->next->previous = r->previous;
@@ -453,6 +423,8 @@ ScriptObject *AllocObject(ObjectHeap *s) {
     r->serial = ++s->allocation_serial;
     r->queue_state = NotQueued;
     r->shaped = 0;
+    r->cycle_state = 0;
+    r->cycle_slot = 0;
     r->property_count = 0;
     r->index = nullptr;
     r->count = nullptr;
@@ -504,6 +476,7 @@ void DropCountKeepingObject(ObjectHeap *s, ScriptObject *o) {
     Property *c = own_count_property(o);
     if (!c || !is(c->value, ValueType::Number) || c->value.payload.number <= 0) return;
     c->value.payload.number -= 1.0;
+    if (c->value.payload.number > 0 && !record_of(o)->cycle_slot) NoteCycleCandidate(s, o);
     // A queued object that is kept this way is no longer a candidate: its
     // entry in the pending list is skipped.
     if (c->value.payload.number <= 0 && record_of(o)->queue_state == Queued) record_of(o)->queue_state = NotQueued;
@@ -616,6 +589,20 @@ void SettleReleases(ObjectHeap *s, const SettleRoots &settle_roots) {
                    static_cast<int>(settle_roots.stack.size() / 2);
     s->settled_objects = s->pending_objects.count;
     s->settle_due = 0;
+}
+
+void ReclaimGarbage(ObjectHeap *s, std::span<ScriptObject *const> garbage, const SettleRoots &settle_roots) {
+    Roots roots(settle_roots);
+    Sweep sweep;
+    sweep.roots = &roots;
+    sweep.floor = s->settle_floor;
+    // Nothing outside the garbage counts it any more: each is cleared as an
+    // object whose count reached zero, releasing what it holds outside.
+    for (ScriptObject *o : garbage) {
+        if (Property *c = own_count_property(o)) c->value.payload.number = 0;
+        sweep.work.push(o);
+    }
+    drain(s, sweep);
 }
 
 namespace {
@@ -914,6 +901,7 @@ ScriptObject *PushShapedScope(ObjectHeap *s, const ScopeShape *shape, const Valu
         link_live(s, r);
         r->serial = ++s->allocation_serial;
         r->queue_state = NotQueued;
+        r->cycle_state = 0;
         r->count->value.payload.number = 1;
         record_of(r->count)->serial = ++s->allocation_serial;
         // The list runs newest first: its last shape record gets the oldest serial.
@@ -993,6 +981,8 @@ void FreePools(ObjectHeap *s) {
     }
     std::free(s->pending_properties.items);
     std::free(s->pending_objects.items);
+    std::free(s->cycle_candidates.items);
+    s->cycle_candidates = {};
     s->pending_properties = {};
     s->pending_objects = {};
     for (int i = 0; i < s->free_objects.count; i++) std::free(record_of(s->free_objects.items[i]));

@@ -27,6 +27,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "object/heap.h"
 #include "object/property_index.h"
@@ -79,6 +80,10 @@ char *StrDup(ObjectHeap *heap, const char *text);
 char *StrDup(const char *text);
 // A heap copy of the first `length` bytes of `text`, terminated.
 char *StrDup(const char *text, size_t length);
+
+// The class of an object that sits in a free pool, so that a stray second
+// release of it is ignored instead of pooling it twice.
+constexpr int32_t PooledClass = -1;
 
 ScriptObject *AllocObject(ObjectHeap *heap);
 // Drops one count; at zero (or with no count at all) clears the object and
@@ -305,6 +310,44 @@ inline bool HasPendingReleases(const ObjectHeap *heap) {
 }
 // True when enough is queued for a settle between instructions.
 inline bool SettleDue(const ObjectHeap *heap) { return heap->settle_due != 0; }
+
+// ---- Cycles (object/cycles.cpp) ----
+//
+// Reference counting frees an object the moment nothing holds it, but not
+// objects that hold each other in a cycle nothing else reaches.  Every
+// object whose count drops and stays above zero becomes a candidate; once
+// there are enough, the engine collects at its next settle point.  The
+// collection is a trial deletion: starting from the candidates, every count
+// held by a reference from another object it reaches is taken off in a
+// scratch count; an object with a count left over is held from outside
+// (a scope, a holder, a native's guard, an object the collection does not
+// look into), and so is everything it reaches.  What is left holds only
+// itself, and is freed.  Objects the collection never frees: the global
+// object, declared functions, objects with no count or count zero
+// (temporaries, freed by the settle), objects queued for release, objects
+// older than ObjectHeap::settle_floor (which natives of enclosing runs may
+// hold), what the roots reach directly (the operand stack, References'
+// records and their owners, running bodies) and objects handed to the host.
+
+// Adds a candidate (an object whose count just dropped and stayed above zero).
+void NoteCycleCandidate(ObjectHeap *heap, ScriptObject *object);
+// Takes an object that leaves the live list out of the candidates.
+void ForgetCycleCandidate(ObjectHeap *heap, ObjectRecord *record);
+// True when enough candidates wait for a collection.
+bool CycleCollectionDue(const ObjectHeap *heap);
+// Frees the objects that only cycles among themselves hold, keeping what
+// `roots` reach; called where a settle may run (between instructions).
+// Returns how many objects were freed.
+int CollectCycles(ObjectHeap *heap, const SettleRoots &roots);
+// Marks an object handed to the host through the interface: the host may
+// hold it without a count, so the collection leaves it (and what it holds)
+// alone for good; counting still frees it once nothing holds it.
+void KeepForHost(ScriptObject *object);
+// Frees `garbage`, objects that only references among themselves hold:
+// each is cleared as if its count reached zero (object/object.cpp).
+void ReclaimGarbage(ObjectHeap *heap, std::span<ScriptObject *const> garbage, const SettleRoots &roots);
+// Candidates a collection needs at the least.
+constexpr int CycleMinimum = 4096;
 
 // Frees everything pooled (called when the Script is freed).
 void FreePools(ObjectHeap *heap);

@@ -42,6 +42,10 @@ void invoke(Machine *s, const Value &f, const Value &this_value, Value *args, in
             native_of(f)(result, s->script, this_value, args, argc);
             break;
         case ValueType::HostFunction:
+            // The host may keep what it is handed.
+            if (is(this_value, ValueType::Object)) KeepForHost(this_value.payload.object);
+            for (int i = 0; i < argc; i++)
+                if (is(args[i], ValueType::Object)) KeepForHost(args[i].payload.object);
             f.payload.host(s->script, this_value, args, argc, result);
             break;
         case ValueType::MathFunction: {

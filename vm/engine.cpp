@@ -134,7 +134,10 @@ void execute(Run &run);
 // every jump (so every loop), statement end and call, which no long-running
 // code avoids; checking before every instruction would cost more than it finds.
 inline void settle_point(Machine *s) {
-    if (SettleDue(s)) settle_releases(s);
+    if (!SettleDue(s)) [[likely]]
+        return;
+    settle_releases(s);
+    if (CycleCollectionDue(s)) collect_cycles(s);
 }
 
 }  // namespace

@@ -90,14 +90,29 @@ void hand_over(Machine *s, ScriptObject *o) {
     else DropCountKeepingObject(s, o);
 }
 
+namespace {
+
+// Calls `f(roots)` with what the engine reaches without counts: the operand
+// stack, `extra` and the functions whose bodies are running.
+template <class F>
+void with_engine_roots(Machine *s, const Value *extra, int extra_count, F &&f) {
+    std::vector<ScriptObject *> running;
+    for (int i = 0; i <= s->frame_top && i < s->frame_capacity; i++) running.push_back(s->frames[i].function);
+    f(SettleRoots{{s->value_stack, static_cast<size_t>(s->value_stack_top)},
+                  {extra, static_cast<size_t>(extra_count)},
+                  {running.data(), running.size()}});
+}
+
+}  // namespace
+
 void settle_releases(Machine *s, const Value *extra, int extra_count) {
     if (!HasPendingReleases(s)) {
         s->settle_due = 0;
         return;
     }
-    std::vector<ScriptObject *> running;
-    for (int i = 0; i <= s->frame_top && i < s->frame_capacity; i++) running.push_back(s->frames[i].function);
-    SettleReleases(s, {{s->value_stack, static_cast<size_t>(s->value_stack_top)},
-                       {extra, static_cast<size_t>(extra_count)},
-                       {running.data(), running.size()}});
+    with_engine_roots(s, extra, extra_count, [&](const SettleRoots &roots) { SettleReleases(s, roots); });
+}
+
+void collect_cycles(Machine *s) {
+    with_engine_roots(s, nullptr, 0, [&](const SettleRoots &roots) { CollectCycles(s, roots); });
 }

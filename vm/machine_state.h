@@ -89,6 +89,11 @@ struct Machine : ObjectHeap, MessageList {
 // Settles what was released (ObjectHeap's deferred release), keeping what
 // the operand stack, the running bodies and `extra` reach.  (lifetimes.cpp)
 void settle_releases(Machine *machine, const Value *extra = nullptr, int extra_count = 0);
+// Frees the objects that only cycles among themselves hold (object/object.h),
+// keeping what the engine reaches; only between instructions, where nothing
+// but the operand stack and the running bodies holds objects without counts.
+// (lifetimes.cpp)
+void collect_cycles(Machine *machine);
 
 // Largest nesting of engine entries and recursive conversions before a fault.
 constexpr int MaxNativeDepth = 200;
