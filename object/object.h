@@ -346,8 +346,14 @@ void KeepForHost(ScriptObject *object);
 // Frees `garbage`, objects that only references among themselves hold:
 // each is cleared as if its count reached zero (object/object.cpp).
 void ReclaimGarbage(ObjectHeap *heap, std::span<ScriptObject *const> garbage, const SettleRoots &roots);
-// Candidates a collection needs at the least.
+// Candidates a collection needs at the least.  A build with TAMSEL_NO_POOLS
+// collects after a few, so that its tests and fuzzing exercise the collector
+// all the time.
+#ifdef TAMSEL_NO_POOLS
+constexpr int CycleMinimum = 16;
+#else
 constexpr int CycleMinimum = 4096;
+#endif
 
 // Frees everything pooled (called when the Script is freed).
 void FreePools(ObjectHeap *heap);

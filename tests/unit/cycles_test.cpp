@@ -65,10 +65,11 @@ TEST(Cycles, AreFreedWhileTheScriptRuns) {
             return live;
         };
         int iterations = 6 * CycleMinimum;
-        // Without collections every iteration would leave two or more objects.
-        EXPECT_LT(live_after(iterations, false), 3 * CycleMinimum);
+        int last_only = live_after(1, true);
+        // Without collections every iteration would leave one or more objects.
+        EXPECT_LT(live_after(iterations, false), last_only + 3 * CycleMinimum);
         // What is left at the end is only what the last iteration made.
-        EXPECT_EQ(live_after(iterations, true), live_after(1, true));
+        EXPECT_EQ(live_after(iterations, true), last_only);
     }
 }
 
