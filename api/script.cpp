@@ -182,6 +182,7 @@ void script_destroy(Script *s) {
     std::free(s->value_stack);
     std::free(s->frames);
     std::free(s->hidden_slots);
+    std::free(s->name_lookups);
     std::free(s);
 }
 

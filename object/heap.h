@@ -38,6 +38,9 @@ struct ObjectRecord {
     // 1 + the object's place among the cycle candidates, 0 when it is not
     // one; while a collection runs, the count it has not yet explained.
     int32_t cycle_slot;
+    // Changes whenever the list gains, loses or renames a property: a lookup
+    // remembered under the same version still holds (see RememberedLookup).
+    uint32_t list_version;
     ScriptObject object;
 };
 
@@ -81,6 +84,17 @@ constexpr int GlobalSlotCount = 9;
 struct RememberedGlobal {
     Property *property;
     uint64_t records_freed;
+};
+
+// An own-property lookup remembered: `property` is the answer for its name
+// in `object` while the object is the same one (the record's serial) and its
+// list has not changed since (the list's version).  See object/object.h,
+// Recalls and Remember.
+struct RememberedLookup {
+    const ScriptObject *object;
+    uint64_t serial;
+    uint32_t version;
+    Property *property;
 };
 
 // The records a shaped scope starts with (object/object.h, PushShapedScope),

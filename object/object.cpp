@@ -300,6 +300,7 @@ void clear_into(ObjectHeap *s, ScriptObject *o, Sweep *sweep) {
     o->prototype = nullptr;
     set_class(o, ObjectClass::None);
     record_of(o)->property_count = 0;
+    record_of(o)->list_version++;
     record_of(o)->count = nullptr;
     drop_index(record_of(o));
     // The records of an object the sweep does not keep are no older than it.
@@ -425,6 +426,7 @@ ScriptObject *AllocObject(ObjectHeap *s) {
     r->shaped = 0;
     r->cycle_state = 0;
     r->cycle_slot = 0;
+    r->list_version = 0;
     r->property_count = 0;
     r->index = nullptr;
     r->count = nullptr;
@@ -663,6 +665,7 @@ PropertyIndex *IndexOfList(ScriptObject *o) {
 void PropertyLeftList(ScriptObject *o, Property *p) {
     ObjectRecord *r = record_of(o);
     r->property_count--;
+    r->list_version++;
     if (r->count == p) r->count = nullptr;
     if (r->index) IndexRemoved(r->index, p, o->properties);
 }
@@ -684,6 +687,7 @@ namespace {
 // needed, the count record found again.
 void forget_list_caches(ScriptObject *o) {
     if (!o) return;
+    record_of(o)->list_version++;
     drop_index(record_of(o));
     record_of(o)->count = nullptr;
 }
@@ -750,6 +754,7 @@ Property *PrependProperty(ObjectHeap *s, const char *name, Value value, uint32_t
     o->properties = p;
     ObjectRecord *r = record_of(o);
     r->property_count++;
+    r->list_version++;
     if (r->index) IndexPrepended(r->index, p);
     return p;
 }

@@ -178,6 +178,16 @@ inline Property *FindPropertyByInternedName(const char *name, ScriptObject *obje
     return nullptr;
 }
 
+// Whether a remembered lookup (object/heap.h) still holds for `object`.
+inline bool Recalls(const RememberedLookup &m, const ScriptObject *object) {
+    const ObjectRecord *r = RecordOf(object);
+    return m.object == object && m.serial == r->serial && m.version == r->list_version;
+}
+inline void Remember(RememberedLookup &m, const ScriptObject *object, Property *property) {
+    const ObjectRecord *r = RecordOf(object);
+    m = RememberedLookup{object, r->serial, r->list_version, property};
+}
+
 // The first own property, in list order (newest first), for which
 // `wanted(property)` is true, or null.  Walking a list is the object model's
 // business: other code asks through here.

@@ -154,6 +154,36 @@ namespace {
     return FindProperty(name, &s->global_record.object);
 }
 
+// The lookup remembered for the name at `index`.
+RememberedLookup &name_lookup(Machine *s, int index) {
+    if (index >= s->name_lookup_count) [[unlikely]] {
+        int count = std::max(index + 1, s->name_lookup_count * 2);
+        auto *lookups = static_cast<RememberedLookup *>(std::realloc(s->name_lookups, sizeof(RememberedLookup) * count));
+        if (!lookups) throw std::bad_alloc();
+        for (int i = s->name_lookup_count; i < count; i++) lookups[i] = {nullptr, 0, 0, nullptr};
+        s->name_lookups = lookups;
+        s->name_lookup_count = count;
+    }
+    return s->name_lookups[index];
+}
+
+// The binding `name` stands for along the scope chain, or null.  Where the
+// name was last found is remembered: a scope whose list has not changed
+// since answers without a search.
+Property *find_binding(Machine *s, int index, const char *name) {
+    RememberedLookup &last = name_lookup(s, index);
+    for (ScopeNode *node = s->scope_chain; node; node = node->next) {
+        ScriptObject *o = node->object;
+        if (!o) continue;  // a block's scope not made yet holds nothing
+        if (Recalls(last, o)) return last.property;
+        if (Property *p = FindOwnPropertyByInternedName(name, o)) {
+            Remember(last, o, p);
+            return p;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void op_push_name(Run &run) {
@@ -166,8 +196,7 @@ void op_push_name(Run &run) {
         if (s->scope_chain && s->scope_chain->object) p = FindProperty(name, s->scope_chain->object);
         if (!p) p = hidden_global(s, index, name);
     }
-    for (ScopeNode *node = s->scope_chain; node && !p; node = node->next)
-        p = FindOwnPropertyByInternedName(name, node->object);
+    if (!p) p = find_binding(s, index, name);
     if (p && is(p->value, ValueType::Reference)) p = p->value.payload.property;
     if (!p) {
         p = SetOwnProperty(s, name, null_value(), innermost_scope(s));

@@ -22,8 +22,11 @@ class EntryState {
 public:
     explicit EntryState(Machine *s)
         : s_(s), frame_top_(s->frame_top), scope_(s->scope_chain), code_(s->code), stack_(s->value_stack_top) {}
-    ~EntryState() {
+    ~EntryState() { unwind(); }
+    // Puts back what the entry found, now rather than when it ends.
+    void unwind() {
         if (!restore_) return;
+        restore_ = false;
         run_guarded([&] {
             s_->frame_top = frame_top_;
             truncate_stack(s_, stack_);  // before the scopes: see PopScope
@@ -223,6 +226,10 @@ void run_top_level(Run &run, EntryState &state, Value *result) {
         result->payload.position = s->resume_pc;
         return;
     }
+    // A run stopped by an error may leave scopes and stack entries that are
+    // the last holders of the completion value: they go first, so that the
+    // value is handed out only if something still holds it.
+    state.unwind();
     *result = take_completion(s, completion);
     if (!resumable) {
         completion->value = saved;

@@ -58,6 +58,9 @@ struct Machine : ObjectHeap, MessageList {
     // was found in, by name index.
     RememberedGlobal *hidden_slots;
     int hidden_slot_count;
+    // Where each name was last found along the scope chain, by name index.
+    RememberedLookup *name_lookups;
+    int name_lookup_count;
 
     Value *value_stack;
     int value_stack_top;

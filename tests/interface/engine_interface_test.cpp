@@ -94,6 +94,19 @@ TEST_F(Running, ObjectResultsAreHandedToTheHost) {
         << "held by `kept` only";
 }
 
+TEST_F(Running, ARunStoppedByAnErrorHandsOutOnlyWhatSurvivesIt) {
+    // The last expression statement's value was held only by the block the
+    // error left behind: it goes with the block, and the result is null.
+    compile("{ var b = [1]; b; b.f(); }");
+    EXPECT_EQ(tm_script_exec(script).type, TM_NULL);
+    tm_script_free(script);
+    // Held by a global, it is handed out alive.
+    compile("var b = [1, 2]; b; b.f();");
+    Value r = tm_script_exec(script);
+    ASSERT_EQ(r.type, TM_OBJECT);
+    EXPECT_EQ(tm_get_property_data(tm_get_property(r.payload.object, "length")).payload.number, 2);
+}
+
 TEST_F(Running, NothingRunsAfterAnError) {
     compile("function boom() { var n = 1; n(); } function later() { print('ran'); return 1; }");
     call("boom");
