@@ -9,6 +9,7 @@
 
 #include "builtins/builtins.h"
 #include "compiler/compiler.h"
+#include "compiler/line_recording.h"
 #include "compiler/pools.h"
 #include "object/object.h"
 #include "platform/fault.h"
@@ -82,11 +83,17 @@ private:
 void compile(Script *s) {
     int frame_depth = s->frame_top;
     ScopeNode *scope = s->scope_chain;
+    int line_depth = line_table_depth(s);
+    run_guarded([&] { open_line_table(s); });
     if (!run_guarded([&] { parse(s); })) {
         run_guarded([&] { compiler_unwind(s, frame_depth, scope, 0, 0); });
         script_error(s, "Exception Raised while parsing");
     }
-    run_guarded([&] { emit_word(1, s); });
+    run_guarded([&] {
+        drop_line_tables(s, line_depth + 1);
+        emit_word(1, s);
+        close_line_table(s);
+    });
     if (s->error_count > 0) s->error_flag = 1;
 }
 
@@ -175,6 +182,8 @@ void script_destroy(Script *s) {
     for (int i = 0; i < s->message_count; i++) std::free(s->messages[i]);
     std::free(s->name_pool);
     free_literal_index(s);
+    free_line_recorder(s);
+    std::free(s->script_name);
     if (s->string_pool)
         for (int i = 0; i <= s->string_pool_last; i++) std::free(s->string_pool[i]);
     std::free(s->string_pool);
