@@ -94,7 +94,24 @@ void compile(Script *s) {
         emit_word(1, s);
         close_line_table(s);
     });
-    if (s->error_count > 0) s->error_flag = 1;
+    if (s->error_count > 0) s->error_flag = s->compile_failed = 1;
+}
+
+Script *from_text(const char *text, const char *name) {
+    if (!text) return nullptr;
+    Script *s = new_script();
+    if (!s) return nullptr;
+    if (name && !run_guarded([&] { s->script_name = StrDup(name); })) {
+        run_guarded([&] { script_destroy(s); });
+        return nullptr;
+    }
+    s->source_text = text;
+    s->source_length = static_cast<int>(std::strlen(text));
+    s->source_pos = 0;
+    compile(s);
+    s->source_text = nullptr;
+    s->source_pos = 0;
+    return s;
 }
 
 }  // namespace
@@ -205,7 +222,8 @@ TM_API Script *tm_script_from_file(const char *path) {
     FILE *file = std::fopen(path, "r+");
     if (!file) return nullptr;
     Script *s = new_script();
-    if (!s) {
+    if (!s || !run_guarded([&] { s->script_name = StrDup(path); })) {
+        if (s) run_guarded([&] { script_destroy(s); });
         std::fclose(file);
         return nullptr;
     }
@@ -216,18 +234,13 @@ TM_API Script *tm_script_from_file(const char *path) {
     return s;
 }
 
-TM_API Script *tm_script_from_source(const char *text) {
-    if (!text) return nullptr;
-    Script *s = new_script();
-    if (!s) return nullptr;
-    s->source_text = text;
-    s->source_length = static_cast<int>(std::strlen(text));
-    s->source_pos = 0;
-    compile(s);
-    s->source_text = nullptr;
-    s->source_pos = 0;
-    return s;
-}
+TM_API Script *tm_script_from_source(const char *text) { return from_text(text, nullptr); }
+
+TM_API Script *tm_script_from_source_named(const char *text, const char *name) { return from_text(text, name); }
+
+TM_API const char *tm_get_name(Script *s) { return s && s->script_name ? s->script_name : ""; }
+
+TM_API const char *tm_version(void) { return TAMSEL_VERSION; }
 
 TM_API Value tm_script_exec(Script *s) {
     Value result = null_value();
@@ -283,6 +296,23 @@ TM_API const char *tm_get_msg(Script *s, int index) {
 TM_API int tm_get_msgcount(Script *s) { return s ? s->message_count : 0; }
 
 TM_API int tm_get_errcount(Script *s) { return s ? s->error_count : 0; }
+
+TM_API int tm_has_failed(Script *s) { return s && s->error_flag ? 1 : 0; }
+
+TM_API void tm_clear_error(Script *s) {
+    // While a run is in progress the flag stands: the run stops first.
+    if (s && !s->compile_failed && s->native_depth == 0) s->error_flag = 0;
+}
+
+TM_API void tm_raise(Script *s, const char *text) {
+    if (s) run_guarded([&] { script_raise(s, text ? text : ""); });
+}
+
+TM_API void tm_set_user_data(Script *s, void *data) {
+    if (s) s->user_data = data;
+}
+
+TM_API void *tm_get_user_data(Script *s) { return s ? s->user_data : nullptr; }
 
 TM_API Script *tm_set_output_handler(Script *s, OutputHandler handler) {
     if (s) s->output_handler = handler;

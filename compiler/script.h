@@ -27,6 +27,8 @@ struct CompilerState {
     int function_depth;
     int loop_depth;
     int regex_allowed;
+    // The top level failed to compile: the Script can never run.
+    int compile_failed;
 
     // Where the parse in progress began (what a syntax error unwinds to);
     // null when no parse is running.

@@ -273,6 +273,7 @@ Value *vm_run(Value *result, Machine *s, const char *name, Value *function, Valu
     }
     Property *named = nullptr;
     if (name && name[0] && !(named = find_by_name(s, name))) {
+        script_add_message(s, "no function named", name);
         free_string_arguments(args, argc);
         return result;
     }

@@ -77,6 +77,8 @@ struct Machine : ObjectHeap, MessageList {
 
     OutputHandler output_handler;
     InputHandler input_handler;
+    // The host's own pointer, for its host functions (tm_set_user_data).
+    void *user_data;
 
     // Set by `exit`: every engine entry still running ends, the outermost clears it.
     int exit_requested;
