@@ -295,6 +295,15 @@ TM_API const char *tm_get_msg(Script *s, int index) {
 
 TM_API int tm_get_msgcount(Script *s) { return s ? s->message_count : 0; }
 
+TM_API void tm_clear_messages(Script *s) {
+    if (!s) return;
+    for (int i = 0; i < s->message_count; i++) {
+        std::free(s->messages[i]);
+        s->messages[i] = nullptr;
+    }
+    s->message_count = 0;
+}
+
 TM_API int tm_get_errcount(Script *s) { return s ? s->error_count : 0; }
 
 TM_API int tm_has_failed(Script *s) { return s && s->error_flag ? 1 : 0; }
@@ -307,6 +316,8 @@ TM_API void tm_clear_error(Script *s) {
 TM_API void tm_raise(Script *s, const char *text) {
     if (s) run_guarded([&] { script_raise(s, text ? text : ""); });
 }
+
+TM_API int tm_has_exited(Script *s) { return s && s->exited ? 1 : 0; }
 
 TM_API void tm_set_user_data(Script *s, void *data) {
     if (s) s->user_data = data;

@@ -235,6 +235,14 @@ TM_API const char *tm_get_msg(Script *script, int index);
 TM_API int tm_get_msgcount(Script *script);
 
 /*
+ * Frees every recorded message, so that a long-lived Script (an interactive
+ * session) keeps recording: the list holds 50 lines.  Texts returned by
+ * tm_get_msg before are no longer valid.  The error count and the error
+ * flag stay.  Nothing for a null Script.
+ */
+TM_API void tm_clear_messages(Script *script);
+
+/*
  * Number of counted errors; 0 for a null Script.  Non-zero right after the
  * Script was made means it failed to compile and will never run.  Errors
  * raised by built-ins and host functions ("Exception raised: ...") are not
@@ -266,6 +274,13 @@ TM_API void tm_clear_error(Script *script);
  * returns.  A null text records an empty one; nothing for a null Script.
  */
 TM_API void tm_raise(Script *script, const char *text);
+
+/*
+ * 1 when the last tm_script_exec, tm_call_by_name or tm_eval ended with an
+ * `exit` statement (also inside a called function); 0 otherwise and for a
+ * null Script.
+ */
+TM_API int tm_has_exited(Script *script);
 
 /* Stores a pointer for the host's own use (null at first). */
 TM_API void tm_set_user_data(Script *script, void *data);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing Tamsel needs on Debian 12, when missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ clang libclang-rt-14-dev bison libpcre2-dev pkg-config libgtest-dev libbenchmark-dev tzdata)
+packages=(cmake ninja-build g++ clang libclang-rt-14-dev bison libpcre2-dev libedit-dev pkg-config libgtest-dev libbenchmark-dev tzdata)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -290,7 +290,10 @@ Value *vm_run(Value *result, Machine *s, const char *name, Value *function, Valu
     if (named) run_function(run, state, named->value, args, argc, result);
     else if (function) run_function(run, state, *function, args, argc, result);
     else run_top_level(run, state, result);
-    if (outermost && !s->free_requested) s->exit_requested = 0;
+    if (outermost && !s->free_requested) {
+        s->exited = s->exit_requested;
+        s->exit_requested = 0;
+    }
     return result;
 }
 

@@ -82,6 +82,8 @@ struct Machine : ObjectHeap, MessageList {
 
     // Set by `exit`: every engine entry still running ends, the outermost clears it.
     int exit_requested;
+    // The last outermost run ended with `exit`.
+    int exited;
     // Calls of the interface in progress, and a tm_script_free that waits
     // for the outermost of them to return (a requested exit then stands).
     int interface_depth;
