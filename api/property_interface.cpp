@@ -31,7 +31,8 @@ TM_API Property *tm_add_property(Script *s, ScriptObject *object, const char *na
             result = p;
             return;
         }
-        if (!p) p = PrependProperty(s, name, null_value(), 0, object);
+        // The property keeps a copy of the name: the host's text may go.
+        if (!p) p = PrependProperty(s, StrDup(name), null_value(), NameOwned, object);
         StoreMovedValue(s, p, value);
         result = p;
     });

@@ -9,6 +9,7 @@
 
 #include "builtins/builtins.h"
 #include "compiler/compiler.h"
+#include "compiler/line_recording.h"
 #include "compiler/pools.h"
 #include "object/object.h"
 #include "platform/fault.h"
@@ -82,12 +83,35 @@ private:
 void compile(Script *s) {
     int frame_depth = s->frame_top;
     ScopeNode *scope = s->scope_chain;
+    int line_depth = line_table_depth(s);
+    run_guarded([&] { open_line_table(s); });
     if (!run_guarded([&] { parse(s); })) {
         run_guarded([&] { compiler_unwind(s, frame_depth, scope, 0, 0); });
         script_error(s, "Exception Raised while parsing");
     }
-    run_guarded([&] { emit_word(1, s); });
-    if (s->error_count > 0) s->error_flag = 1;
+    run_guarded([&] {
+        drop_line_tables(s, line_depth + 1);
+        emit_word(1, s);
+        close_line_table(s);
+    });
+    if (s->error_count > 0) s->error_flag = s->compile_failed = 1;
+}
+
+Script *from_text(const char *text, const char *name) {
+    if (!text) return nullptr;
+    Script *s = new_script();
+    if (!s) return nullptr;
+    if (name && !run_guarded([&] { s->script_name = StrDup(name); })) {
+        run_guarded([&] { script_destroy(s); });
+        return nullptr;
+    }
+    s->source_text = text;
+    s->source_length = static_cast<int>(std::strlen(text));
+    s->source_pos = 0;
+    compile(s);
+    s->source_text = nullptr;
+    s->source_pos = 0;
+    return s;
 }
 
 }  // namespace
@@ -175,6 +199,8 @@ void script_destroy(Script *s) {
     for (int i = 0; i < s->message_count; i++) std::free(s->messages[i]);
     std::free(s->name_pool);
     free_literal_index(s);
+    free_line_recorder(s);
+    std::free(s->script_name);
     if (s->string_pool)
         for (int i = 0; i <= s->string_pool_last; i++) std::free(s->string_pool[i]);
     std::free(s->string_pool);
@@ -197,7 +223,8 @@ TM_API Script *tm_script_from_file(const char *path) {
     FILE *file = std::fopen(path, "r+");
     if (!file) return nullptr;
     Script *s = new_script();
-    if (!s) {
+    if (!s || !run_guarded([&] { s->script_name = StrDup(path); })) {
+        if (s) run_guarded([&] { script_destroy(s); });
         std::fclose(file);
         return nullptr;
     }
@@ -208,18 +235,13 @@ TM_API Script *tm_script_from_file(const char *path) {
     return s;
 }
 
-TM_API Script *tm_script_from_source(const char *text) {
-    if (!text) return nullptr;
-    Script *s = new_script();
-    if (!s) return nullptr;
-    s->source_text = text;
-    s->source_length = static_cast<int>(std::strlen(text));
-    s->source_pos = 0;
-    compile(s);
-    s->source_text = nullptr;
-    s->source_pos = 0;
-    return s;
-}
+TM_API Script *tm_script_from_source(const char *text) { return from_text(text, nullptr); }
+
+TM_API Script *tm_script_from_source_named(const char *text, const char *name) { return from_text(text, name); }
+
+TM_API const char *tm_get_name(Script *s) { return s && s->script_name ? s->script_name : ""; }
+
+TM_API const char *tm_version(void) { return TAMSEL_VERSION; }
 
 TM_API Value tm_script_exec(Script *s) {
     Value result = null_value();
@@ -275,7 +297,35 @@ TM_API const char *tm_get_msg(Script *s, int index) {
 
 TM_API int tm_get_msgcount(Script *s) { return s ? s->message_count : 0; }
 
+TM_API void tm_clear_messages(Script *s) {
+    if (!s) return;
+    for (int i = 0; i < s->message_count; i++) {
+        std::free(s->messages[i]);
+        s->messages[i] = nullptr;
+    }
+    s->message_count = 0;
+}
+
 TM_API int tm_get_errcount(Script *s) { return s ? s->error_count : 0; }
+
+TM_API int tm_has_failed(Script *s) { return s && s->error_flag ? 1 : 0; }
+
+TM_API void tm_clear_error(Script *s) {
+    // While a run is in progress the flag stands: the run stops first.
+    if (s && !s->compile_failed && s->native_depth == 0) s->error_flag = 0;
+}
+
+TM_API void tm_raise(Script *s, const char *text) {
+    if (s) run_guarded([&] { script_raise(s, text ? text : ""); });
+}
+
+TM_API int tm_has_exited(Script *s) { return s && s->exited ? 1 : 0; }
+
+TM_API void tm_set_user_data(Script *s, void *data) {
+    if (s) s->user_data = data;
+}
+
+TM_API void *tm_get_user_data(Script *s) { return s ? s->user_data : nullptr; }
 
 TM_API Script *tm_set_output_handler(Script *s, OutputHandler handler) {
     if (s) s->output_handler = handler;

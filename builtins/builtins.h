@@ -24,3 +24,6 @@ Value *RegExpConstruct(Value *result, Script *script, Value this_value, Value *a
 // Compilation at run time: the global "eval" and the Function constructor.
 Value *GlobalEval(Value *result, Script *script, Value this_value, Value *args, int argc);
 Value *FunctionConstruct(Value *result, Script *script, Value this_value, Value *args, int argc);
+// The summary after a text of `kind` ("Eval", "Function") failed to compile
+// with `count` errors, written where `print` writes.
+void ReportCompileErrors(Script *script, const char *kind, int count);

@@ -24,15 +24,19 @@ namespace {
 const char HolderName[] = "#environment";
 
 const char VersionText[] = "1.0";
+// What the LICENSE file says, in short.
 const char CopyrightText[] =
     "Tamsel 1.0, an embeddable interpreter for an ECMAScript dialect.\n"
-    "Copyright (C) the Tamsel developers.  All rights reserved.";
+    "Copyright (c) the Tamsel developers.";
 const char LicenceText[] =
-    "Tamsel comes with no warranty of any kind, stated or implied, including "
-    "any warranty that it is fit for sale or for a particular purpose, or "
-    "that it is free of faults.  You use it at your own risk: the Tamsel "
-    "developers are not liable for any loss or damage of any kind that "
-    "comes from its use or from being unable to use it.";
+    "Tamsel is free software under the MIT licence: anyone may use, copy, "
+    "change, merge, publish, distribute, sublicense and sell copies of it, "
+    "free of charge, provided that the copyright notice and this permission "
+    "notice go with every copy or substantial part.  It comes with no "
+    "warranty of any kind, stated or implied, including any warranty that it "
+    "is fit for sale or for a particular purpose, or that it is free of "
+    "faults: the Tamsel developers are not liable for any claim, loss or "
+    "damage that comes from it, its use or other dealings in it.";
 
 // A NaN with the sign bit clear and every exponent and fraction bit set.
 const double GlobalNaN = std::bit_cast<double>(UINT64_C(0x7FFFFFFFFFFFFFFF));

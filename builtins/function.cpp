@@ -154,8 +154,7 @@ Value *FunctionConstruct(Value *result, Script *s, Value, Value *args, int argc)
         for (int i = 0; i + 1 < argc; i++) parameter_lists.push_back(args[i].payload.text);
         compile_function_text(s, parameter_lists.data(), static_cast<int>(parameter_lists.size()));
         if (s->error_count != 0) {
-            std::printf("\r\n\t%d Function Error(s) found!\r\n", s->error_count);
-            std::fflush(stdout);
+            ReportCompileErrors(s, "Function", s->error_count);
         } else {
             exec = code_value(swap.keep());
         }

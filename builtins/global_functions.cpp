@@ -96,6 +96,13 @@ Value *GlobalParseInt(Value *result, Script *s, Value, Value *args, int argc) {
     return result;
 }
 
+void ReportCompileErrors(Script *s, const char *kind, int count) {
+    char text[64];
+    std::snprintf(text, sizeof text, "\r\n\t%d %s Error(s) found!\r\n", count, kind);
+    vm_write_output(s, text);
+    if (!s->output_handler) std::fflush(stdout);
+}
+
 // The text compiles into a code array of its own and runs in the caller's
 // scope chain.
 Value *GlobalEval(Value *result, Script *s, Value, Value *args, int argc) {
@@ -105,8 +112,7 @@ Value *GlobalEval(Value *result, Script *s, Value, Value *args, int argc) {
         CompileSwap swap(s, args[0].payload.text, 500);
         compile_eval_text(s);
         if (s->error_count != 0) {
-            std::printf("\r\n\t%d Eval Error(s) found!\r\n", s->error_count);
-            std::fflush(stdout);
+            ReportCompileErrors(s, "Eval", s->error_count);
         } else {
             // The text runs in the caller's scope chain, from its first word.
             make_arguments_of_running_call(s);

@@ -7,6 +7,7 @@
 
 #include "object/factory.h"
 #include "compiler/compiler.h"
+#include "compiler/line_recording.h"
 #include "compiler/pools.h"
 #include "object/object.h"
 
@@ -52,6 +53,7 @@ int finish_function(Script *s, int parameter_count, int hole, const char *bound_
     emit_op(s, POP_SCOPE);
     emit_op(s, RETURN);
     emit_op(s, END);
+    close_line_table(s);
     pop_compile_scope(s);
 
     CodeFrame &frame = s->frames[s->frame_top];
@@ -82,15 +84,20 @@ int finish_function(Script *s, int parameter_count, int hole, const char *bound_
 
 }  // namespace
 
-int emit_op(Script *s, Opcode op) { return emit_word(op, s); }
+int emit_op(Script *s, Opcode op) {
+    note_instruction_line(s);
+    return emit_word(op, s);
+}
 
 int emit_op(Script *s, Opcode op, int32_t operand) {
+    note_instruction_line(s);
     int at = emit_word(op, s);
     emit_word(operand, s);
     return at;
 }
 
 int emit_op(Script *s, Opcode op, int32_t first, int32_t second) {
+    note_instruction_line(s);
     int at = emit_word(op, s);
     emit_word(first, s);
     emit_word(second, s);
@@ -98,6 +105,7 @@ int emit_op(Script *s, Opcode op, int32_t first, int32_t second) {
 }
 
 int emit_hole(Script *s) {
+    note_instruction_line(s);
     int at = emit_word(PLACEHOLDER, s);
     emit_word(PLACEHOLDER, s);
     return at;
@@ -271,6 +279,7 @@ void begin_function(Script *s, Property *name) {
     s->code = body;
     s->code_length = 0;
     s->code_capacity = BodyCapacity;
+    open_line_table(s);
     s->function_depth++;
     if (ParseEntry *entry = entry_of(s)) entry->functions.push_back({name, s->loop_depth});
     s->loop_depth = 0;
@@ -357,5 +366,6 @@ void unwind_to_entry(Script *s) {
     for (const FunctionCompile &f : entry->functions)
         if (f.name && is(f.name->value, ValueType::PendingFunction)) f.name->value = null_value();
     entry->functions.clear();
+    drop_line_tables(s, entry->line_depth);
     compiler_unwind(s, entry->frame_depth, entry->scope, entry->function_depth, entry->loop_depth);
 }

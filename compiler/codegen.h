@@ -23,6 +23,7 @@ struct ParseEntry {
     int function_depth;
     int loop_depth;
     std::vector<FunctionCompile> functions;  // innermost last
+    int line_depth;                          // the line tables open (compiler/line_recording.h)
 };
 
 // Emitting.  Each returns the index of the opcode word.

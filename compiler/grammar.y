@@ -11,6 +11,9 @@
 %define api.header.include {"grammar.tab.h"}
 %parse-param {Script *script}
 %lex-param {Script *script}
+/* A location is the line of a token, or of the last token of a phrase:
+ * the line the phrase's instructions are recorded against. */
+%locations
 
 /* Two shift/reduce conflicts are left to the default shift on purpose:
  *  - the dangling else: `else` is shifted, so it belongs to the nearest if;
@@ -22,6 +25,17 @@
 
 %code requires {
 #include "compiler/script.h"
+/* A phrase spans the lines of its tokens; an empty one sits where the
+ * phrase before it ended.  Its actions emit against its last line.
+ * Columns are not kept. */
+#define YYLLOC_DEFAULT(Current, Rhs, N)                                              \
+    do {                                                                             \
+        (Current).first_line =                                                       \
+            (N) > 0 ? YYRHSLOC(Rhs, 1).first_line : YYRHSLOC(Rhs, 0).last_line;      \
+        (Current).last_line = YYRHSLOC(Rhs, (N) > 0 ? (N) : 0).last_line;            \
+        (Current).first_column = (Current).last_column = 0;                          \
+        script->phrase_line = (Current).last_line;                                   \
+    } while (0)
 }
 
 %union {
@@ -42,12 +56,24 @@
 #define YYINITDEPTH 200
 #define YYMAXDEPTH 10000
 
-static int yylex(YYSTYPE *value, Script *script) { return next_token(script, value); }
+static int yylex(YYSTYPE *value, YYLTYPE *location, Script *script) {
+    int token = next_token(script, value);
+    location->first_line = location->last_line = script->line;
+    location->first_column = location->last_column = 0;
+    note_token(script, token, *value);
+    return token;
+}
 
-static void yyerror(Script *script, const char *message) {
+static void yyerror(YYLTYPE *, Script *script, const char *message) {
     // The parser reports its exhausted stack as running out of memory.
-    if (std::strcmp(message, "memory exhausted") == 0) message = "parser stack overflow";
-    script_syntax_error(script, message);
+    if (std::strcmp(message, "memory exhausted") == 0) {
+        script_syntax_error(script, "parser stack overflow");
+        return;
+    }
+    // A syntax error names the token that did not fit.
+    char token[TokenDescriptionSize];
+    describe_last_token(script, token, sizeof token);
+    script_syntax_error(script, message, token);
 }
 }
 

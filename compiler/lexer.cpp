@@ -1,5 +1,6 @@
 #include "compiler/lexer.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -221,7 +222,76 @@ bool skip_line_comment(Script *s) {
     }
 }
 
+// The spellings of the tokens made of several characters.  Where two
+// spellings make one token ("&&" and "and"), the operator is named.
+struct Spelling {
+    int token;
+    const char *text;
+};
+constexpr Spelling OperatorSpellings[] = {
+    {TK_OR_ASSIGN, "|="},   {TK_XOR_ASSIGN, "^="},   {TK_AND_ASSIGN, "&="},  {TK_URSHIFT_ASSIGN, ">>>="},
+    {TK_RSHIFT_ASSIGN, ">>="}, {TK_LSHIFT_ASSIGN, "<<="}, {TK_SUB_ASSIGN, "-="}, {TK_MOD_ASSIGN, "%="},
+    {TK_DIV_ASSIGN, "/="},  {TK_MUL_ASSIGN, "*="},   {TK_ADD_ASSIGN, "+="},  {TK_OR, "||"},
+    {TK_AND, "&&"},         {TK_STRICT_NE, "!=="},   {TK_STRICT_EQ, "==="},  {TK_NE, "!="},
+    {TK_EQ, "=="},          {TK_LE, "<="},           {TK_LT, "<"},           {TK_GE, ">="},
+    {TK_GT, ">"},           {TK_URSHIFT, ">>>"},     {TK_RSHIFT, ">>"},      {TK_LSHIFT, "<<"},
+    {TK_NOT, "!"},          {TK_INCREMENT, "++"},    {TK_DECREMENT, "--"},
+};
+
+const char *spelling_of(int token) {
+    for (const Spelling &s : OperatorSpellings)
+        if (s.token == token) return s.text;
+    for (const Keyword &k : Keywords)
+        if (k.token == token) return k.spelling;
+    return nullptr;
+}
+
 }  // namespace
+
+void note_token(Script *s, int token, const YYSTYPE &value) {
+    s->last_token = token;
+    s->last_token_text = nullptr;
+    s->last_token_index = 0;
+    switch (token) {
+        case TK_IDENTIFIER:
+            s->last_token_text = value.text;
+            break;
+        case TK_FUNCTION_NAME:
+            s->last_token_text = value.property ? value.property->name : nullptr;
+            break;
+        case TK_STRING:
+        case TK_NUMBER:
+            s->last_token_index = value.position;
+            break;
+        default:
+            break;
+    }
+}
+
+void describe_last_token(Script *s, char *buffer, int size) {
+    int token = s->last_token;
+    const char *spelling = spelling_of(token);
+    if (token == 0) {
+        std::snprintf(buffer, size, "end of input");
+    } else if ((token == TK_IDENTIFIER || token == TK_FUNCTION_NAME) && s->last_token_text) {
+        std::snprintf(buffer, size, "'%.40s'", s->last_token_text);
+    } else if (token == TK_STRING && s->last_token_index >= 0 && s->last_token_index <= s->string_pool_last) {
+        const char *text = s->string_pool[s->last_token_index];
+        std::snprintf(buffer, size, std::strlen(text) > 40 ? "\"%.40s...\"" : "\"%s\"", text);
+    } else if (token == TK_NUMBER && s->last_token_index >= 0 && s->last_token_index <= s->number_pool_last) {
+        char *text = NumberToText(s->number_pool[s->last_token_index]);
+        std::snprintf(buffer, size, "'%s'", text);
+        std::free(text);
+    } else if (token == TK_REGEX) {
+        std::snprintf(buffer, size, "regular expression");
+    } else if (spelling) {
+        std::snprintf(buffer, size, "'%s'", spelling);
+    } else if (token > ' ' && token < 127) {
+        std::snprintf(buffer, size, "'%c'", token);
+    } else {
+        std::snprintf(buffer, size, "character code %d", token);
+    }
+}
 
 int read_char(Script *s) {
     if (!s->source_text) return std::fgetc(s->input_file);

@@ -40,3 +40,12 @@ double read_decimal(Script *script, int first);
 // and TK_NUMBER, a heap body for TK_REGEX (the parser takes it over).
 // Returns 0 at the end of the input or after a fatal lexical error.
 int next_token(Script *script, YYSTYPE *value);
+
+// Remembers the token just read (its code and what names it) for a syntax
+// error to describe.
+void note_token(Script *script, int token, const YYSTYPE &value);
+// Room for a token's description.
+constexpr int TokenDescriptionSize = 64;
+// The last token read as a syntax error shows it: 'name', '==', "text",
+// '42', or end of input.
+void describe_last_token(Script *script, char *buffer, int size);

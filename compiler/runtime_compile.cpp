@@ -4,6 +4,7 @@
 
 #include "compiler/codegen.h"
 #include "compiler/compiler.h"
+#include "compiler/line_recording.h"
 #include "compiler/pools.h"
 #include "object/object.h"
 
@@ -49,6 +50,7 @@ void pop_compile_scopes_to(Script *s, ScopeNode *scope) {
 void compile_eval_text(Script *s) {
     parse(s);
     emit_word(END, s);
+    close_line_table(s);
 }
 
 void compile_function_text(Script *s, const char *const *parameter_lists, int list_count) {
@@ -63,4 +65,5 @@ void compile_function_text(Script *s, const char *const *parameter_lists, int li
     emit_op(s, RETURN);
     s->function_depth--;
     emit_word(END, s);
+    close_line_table(s);
 }

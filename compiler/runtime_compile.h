@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 
+#include "compiler/line_recording.h"
 #include "compiler/script.h"
 
 // Pops the compile scopes pushed since `scope` (codegen.cpp).
@@ -28,9 +29,16 @@ public:
           text_length_(s->source_length),
           input_(s->input_file),
           scope_(s->scope_chain),
-          function_depth_(s->function_depth) {
+          function_depth_(s->function_depth),
+          line_depth_(line_table_depth(s)) {
         int32_t *fresh = static_cast<int32_t *>(std::calloc(capacity, sizeof(int32_t)));
         if (!fresh) throw std::bad_alloc();
+        try {
+            open_line_table(s);
+        } catch (...) {
+            std::free(fresh);
+            throw;
+        }
         s->code = fresh;
         s->code_length = 0;
         s->code_capacity = capacity;
@@ -39,8 +47,10 @@ public:
         s->source_pos = 0;
         s->error_count = 0;
         s->line = 1;
+        s->phrase_line = 1;
     }
     ~CompileSwap() {
+        drop_line_tables(s_, line_depth_);
         pop_compile_scopes_to(s_, scope_);
         s_->function_depth = function_depth_;
         if (!kept_) std::free(s_->code);
@@ -70,6 +80,7 @@ private:
     FILE *input_;
     ScopeNode *scope_;
     int function_depth_;
+    int line_depth_;
     bool kept_ = false;
 };
 

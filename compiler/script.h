@@ -16,6 +16,7 @@
 
 struct ParseEntry;    // compiler/codegen.h
 struct LiteralIndex;  // compiler/pools.cpp
+struct LineRecorder;  // compiler/line_recording.cpp
 
 struct CompilerState {
     FILE *input_file;
@@ -26,6 +27,8 @@ struct CompilerState {
     int function_depth;
     int loop_depth;
     int regex_allowed;
+    // The top level failed to compile: the Script can never run.
+    int compile_failed;
 
     // Where the parse in progress began (what a syntax error unwinds to);
     // null when no parse is running.
@@ -34,6 +37,17 @@ struct CompilerState {
     // Where each pooled name, text and number sits, so that interning takes
     // the same time however large the pools grow; made on first use.
     LiteralIndex *literal_index;
+
+    // The line of the last token of the phrase being reduced: the line its
+    // instructions are recorded against.
+    int phrase_line;
+    // The line tables of the code arrays being compiled; made on first use.
+    LineRecorder *line_recorder;
+    // The token the parser read last, for a syntax error to name: its code,
+    // and its text (names) or pool index (strings, numbers).
+    int last_token;
+    const char *last_token_text;
+    int last_token_index;
 
     // Makes the object of a regular-expression literal from its pattern and
     // flags (two Strings, taken over); installed with the built-ins.

@@ -34,6 +34,12 @@
 
 #include <stdint.h>
 
+/* The version of this header; tm_version() gives the library's. */
+#define TAMSEL_VERSION_MAJOR 1
+#define TAMSEL_VERSION_MINOR 0
+#define TAMSEL_VERSION_PATCH 0
+#define TAMSEL_VERSION "1.0.0"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -101,7 +107,9 @@ typedef struct ScriptObject ScriptObject;
  * A host function callable from scripts.  It receives the Script, `this`,
  * the argument array and count, and the result Value to fill (it starts as
  * null).  It owns the texts of its String arguments and must release each
- * with tm_free.  Its return value is ignored.
+ * with tm_free.  Its return value is ignored.  It reaches the host's own
+ * state through tm_get_user_data(script), and ends the run with an error
+ * through tm_raise.
  */
 typedef Value *(*HostFunction)(Script *script, Value this_value, Value *args, int argc, Value *result);
 
@@ -134,7 +142,7 @@ struct Value {
 /* One named slot of an object. */
 struct Property {
     uint32_t flags;        /* TM_READONLY ... TM_NAMEOWNED */
-    char *name;            /* stored as passed, never copied on add */
+    char *name;            /* the library's copy for properties a host adds */
     Value value;
     Property *next;        /* the next property of the same object */
     ScriptObject *owner;   /* the object whose list holds this property */
@@ -170,6 +178,19 @@ TM_API Script *tm_script_from_file(const char *path);
 TM_API Script *tm_script_from_source(const char *text);
 
 /*
+ * The same, for a Script that carries `name` (copied; null for none), as a
+ * file's Script carries its path.  The name is for the host to show with the
+ * messages ("name:line: text"); the messages themselves do not contain it.
+ */
+TM_API Script *tm_script_from_source_named(const char *text, const char *name);
+
+/* The Script's name (owned by the Script); "" for none or a null Script. */
+TM_API const char *tm_get_name(Script *script);
+
+/* The library's version, as TAMSEL_VERSION spells it. */
+TM_API const char *tm_version(void);
+
+/*
  * Runs the top level, or continues a run that an instruction budget
  * suspended.  Returns the run's Value: a copy of the value of the last
  * expression statement (null when it was a String or when there was none),
@@ -183,7 +204,8 @@ TM_API Value tm_script_exec(Script *script);
 
 /*
  * Calls the script function `name` with `argc` arguments and stores its
- * result in *result.  String arguments are taken over by the library, so
+ * result in *result; a name that finds nothing records the message
+ * "no function named" with the name.  String arguments are taken over by the library, so
  * their texts must come from the library's allocator (tm_write_str).  Object
  * arguments are held for the duration of the call only: the host keeps its
  * reference.  Null Script or name stores a null Value; a null result pointer
@@ -220,8 +242,59 @@ TM_API const char *tm_get_msg(Script *script, int index);
 /* Number of recorded messages; 0 for a null Script. */
 TM_API int tm_get_msgcount(Script *script);
 
-/* Number of counted errors; 0 for a null Script.  Non-zero means the script will not run. */
+/*
+ * Frees every recorded message, so that a long-lived Script (an interactive
+ * session) keeps recording: the list holds 50 lines.  Texts returned by
+ * tm_get_msg before are no longer valid.  The error count and the error
+ * flag stay.  Nothing for a null Script.
+ */
+TM_API void tm_clear_messages(Script *script);
+
+/*
+ * Number of counted errors; 0 for a null Script.  Non-zero right after the
+ * Script was made means it failed to compile and will never run.  Errors
+ * raised by built-ins and host functions ("Exception raised: ...") are not
+ * counted: tm_has_failed tells whether a run failed.
+ */
 TM_API int tm_get_errcount(Script *script);
+
+/*
+ * 1 when the Script's error flag is set: compilation failed, or a run
+ * recorded an error (counted or raised); every later run then does nothing
+ * until tm_clear_error.  0 otherwise and for a null Script.
+ */
+TM_API int tm_has_failed(Script *script);
+
+/*
+ * Clears the error flag after a failed run, so that the next tm_script_exec,
+ * tm_call_by_name or tm_eval runs; the messages and the error count stay.
+ * A run that failed leaves the globals it changed as they were when it
+ * stopped.  A Script that failed to compile keeps its flag: it has no code
+ * that could run.  Nothing for a null Script, and nothing while the Script
+ * runs (from a host function or a handler): the run stops first.
+ */
+TM_API void tm_clear_error(Script *script);
+
+/*
+ * For host functions: ends the run in progress with an error, recorded as
+ * the built-ins record theirs ("Exception raised: " and `text`), and sets
+ * the error flag.  Returns at once; the run stops when the host function
+ * returns.  A null text records an empty one; nothing for a null Script.
+ */
+TM_API void tm_raise(Script *script, const char *text);
+
+/*
+ * 1 when the last tm_script_exec, tm_call_by_name or tm_eval ended with an
+ * `exit` statement (also inside a called function); 0 otherwise and for a
+ * null Script.
+ */
+TM_API int tm_has_exited(Script *script);
+
+/* Stores a pointer for the host's own use (null at first). */
+TM_API void tm_set_user_data(Script *script, void *data);
+
+/* The pointer last stored with tm_set_user_data; null for a null Script. */
+TM_API void *tm_get_user_data(Script *script);
 
 /* Routes `print` output to `handler` (null restores standard output). Returns the Script. */
 TM_API Script *tm_set_output_handler(Script *script, OutputHandler handler);
@@ -271,10 +344,8 @@ TM_API Property *tm_get_property(ScriptObject *object, const char *name);
 TM_API Property *tm_get_global_property(Script *script, const char *name);
 
 /*
- * Adds property `name` to the object.  The name pointer is kept, not copied:
- * it must outlive the property (static text), and a name that begins with a
- * decimal digit must be a heap copy from the library's allocator, since the
- * library frees such names with their property.  A String payload is taken
+ * Adds property `name` to the object.  The name is copied: the host keeps
+ * its text.  A String payload is taken
  * over (it must come from the library's allocator); an Object payload gains
  * one count held by the property (a declared function is stored NotOwned), so
  * the host's handle stays valid while the Script holds the object.  If the

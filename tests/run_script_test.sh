@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs one golden script test: NAME.js through the tamsel command, compared
 # with NAME.expected (standard output, then the messages, then "exit N").
+# The script runs from its own folder, so that its messages are named
+# NAME.js:LINE:.
 # NAME.args, when present, holds extra command-line flags; each line of it is
 # one run whose output must be the same expected text.  Scripts run in the
 # time zone UTC, or in the zone named by NAME.tz when present.
@@ -20,7 +22,7 @@ fi
 status=0
 for flags in "${runs[@]}"; do
   # shellcheck disable=SC2086
-  actual=$(TZ=$zone "$cli" $flags "$script" < /dev/null 2>&1; echo "exit $?")
+  actual=$(cd "$(dirname "$script")" && TZ=$zone "$cli" $flags "$(basename "$script")" < /dev/null 2>&1; echo "exit $?")
   if ! diff -u "$expected" <(printf '%s\n' "$actual") > /tmp/tamsel-diff.$$; then
     echo "FAIL: $script with flags '$flags'"
     cat /tmp/tamsel-diff.$$

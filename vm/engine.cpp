@@ -101,6 +101,20 @@ private:
     int saved_settle_due_;
 };
 
+// Makes `run` the one whose instruction messages name, for as long as it
+// lasts; the enclosing run's comes back when it ends, however it ends.
+class RunningGuard {
+public:
+    RunningGuard(Machine *s, const Run *run) : s_(s), saved_(s->running) { s->running = run; }
+    ~RunningGuard() { s_->running = saved_; }
+    RunningGuard(const RunningGuard &) = delete;
+    RunningGuard &operator=(const RunningGuard &) = delete;
+
+private:
+    Machine *s_;
+    const Run *saved_;
+};
+
 void free_string_arguments(Value *args, int argc) {
     for (int i = 0; i < argc; i++) drop_owned(args[i]);
 }
@@ -269,6 +283,7 @@ Value *vm_run(Value *result, Machine *s, const char *name, Value *function, Valu
     }
     Property *named = nullptr;
     if (name && name[0] && !(named = find_by_name(s, name))) {
+        script_add_message(s, "no function named", name);
         free_string_arguments(args, argc);
         return result;
     }
@@ -280,10 +295,15 @@ Value *vm_run(Value *result, Machine *s, const char *name, Value *function, Valu
     run.script = s;
     run.outermost = outermost;
     run.code = s->code;
+    run.op_pc = -1;  // no instruction yet: a message takes the compiler's line
+    RunningGuard running(s, &run);
     if (named) run_function(run, state, named->value, args, argc, result);
     else if (function) run_function(run, state, *function, args, argc, result);
     else run_top_level(run, state, result);
-    if (outermost && !s->free_requested) s->exit_requested = 0;
+    if (outermost && !s->free_requested) {
+        s->exited = s->exit_requested;
+        s->exit_requested = 0;
+    }
     return result;
 }
 

@@ -80,9 +80,13 @@ struct Machine : ObjectHeap, MessageList {
 
     OutputHandler output_handler;
     InputHandler input_handler;
+    // The host's own pointer, for its host functions (tm_set_user_data).
+    void *user_data;
 
     // Set by `exit`: every engine entry still running ends, the outermost clears it.
     int exit_requested;
+    // The last outermost run ended with `exit`.
+    int exited;
     // Calls of the interface in progress, and a tm_script_free that waits
     // for the outermost of them to return (a requested exit then stands).
     int interface_depth;

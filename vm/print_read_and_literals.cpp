@@ -6,6 +6,7 @@
 #include "object/factory.h"
 #include "vm/conversions.h"
 #include "vm/machine.h"
+#include "vm/vm.h"
 
 namespace {
 
@@ -60,10 +61,14 @@ void op_print(Run &run) {
     Value v = take_value(run);
     {
         ConvertedText text(s, value_of(v));
-        if (s->output_handler) s->output_handler(text.c_str());
-        else std::fputs(text.c_str(), stdout);
+        vm_write_output(s, text.c_str());
     }
     drop_owned(v);
+}
+
+void vm_write_output(Machine *s, const char *text) {
+    if (s->output_handler) s->output_handler(text);
+    else std::fputs(text, stdout);
 }
 
 void op_read(Run &run) {

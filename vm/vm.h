@@ -10,6 +10,10 @@
 // The callee takes over the texts of String arguments.  Returns `result`.
 Value *vm_run(Value *result, Machine *script, const char *name, Value *function, Value *args, int argc);
 
+// Writes `text` where `print` writes: to the output handler, or to
+// standard output when none is set.
+void vm_write_output(Machine *script, const char *text);
+
 // Releases the holders that instructions of `code` made in the innermost
 // scope (for a code array that is about to be freed, such as an eval's).  An
 // object `result` survives them as a temporary of the caller.

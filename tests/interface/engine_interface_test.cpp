@@ -64,11 +64,15 @@ TEST_F(Running, CallByNameTakesOverStringArgumentsAndHandsBackStrings) {
     tm_free(r.payload.text);
 }
 
-TEST_F(Running, CallByNameOfAMissingNameRunsNothing) {
+TEST_F(Running, CallByNameOfAMissingNameRunsNothingAndSaysSo) {
     compile("function f() { print('ran'); }");
     Value r = call("nothing_here", {text("dropped")});
     EXPECT_EQ(r.type, TM_NULL);
-    EXPECT_EQ(tm_get_msgcount(script), 0);
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(last_message(), "1: no function named nothing_here");
+    // A note, not an error: the Script goes on.
+    EXPECT_EQ(tm_get_errcount(script), 0);
+    EXPECT_EQ(tm_has_failed(script), 0);
 }
 
 TEST_F(Running, CallByNameOfANonFunctionIsAnError) {

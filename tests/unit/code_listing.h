@@ -8,6 +8,7 @@
 
 #include "api/script.h"
 #include "object/object.h"
+#include "vm/line_table.h"
 #include "vm/opcodes.h"
 
 // Hidden names ("#...") are listed as "#hidden": their spelling varies.
@@ -23,6 +24,7 @@ inline std::string code_listing(const Script *s, const int32_t *code, int length
         int32_t op = code[pc++];
         if (!out.empty()) out += "; ";
         out += opcode_name(op);
+        if (op == END) break;  // the array's line table follows
         int operands = operand_count(op);
         if (operands <= 0) continue;
         if (pc + operands > length) return out + " <truncated>";
@@ -53,7 +55,14 @@ inline std::string code_listing(const Script *s, const int32_t *code, int length
     return out;
 }
 
-// The top-level code of a compiled Script, END included.
+// The index of the END that closes `code`.
+inline int end_of_code(const int32_t *code) {
+    int pc = 0;
+    while (code[pc] != END && operand_count(code[pc]) >= 0) pc += 1 + operand_count(code[pc]);
+    return pc;
+}
+
+// The top-level code of a compiled Script, up to its END.
 inline std::string top_listing(const Script *s) { return code_listing(s, s->code, s->code_length); }
 
 // The body of the function object held by the hidden global whose value is

@@ -153,7 +153,7 @@ TEST(InstructionTable, StatementsLeaveTheStackAsTheyFoundIt) {
         "var v = new F(1); print typeof x, void v; delete o.k; w = 'k' in o ? !x : ~x; x = (a, b);");
     ASSERT_EQ(tm_get_errcount(s), 0) << tm_get_msg(s, 0);
     int depth = 0;
-    for (int pc = 0; pc < s->code_length;) {
+    for (int pc = 0; pc < end_of_code(s->code);) {
         int32_t op = s->code[pc];
         int taken = 0, left = 0;
         ASSERT_TRUE(stack_effect(op, pc + 1 < s->code_length ? s->code[pc + 1] : 0, &taken, &left))
@@ -282,7 +282,7 @@ TEST(Regex, ConstructorRaisingIsACompileError) {
 
 TEST(Recovery, ErrorInsideABodyIsUnwoundWhenTheParseEnds) {
     Script *s = tm_script_from_source("function f(a) { while (a) { x = ; } }\nvar v = 1;\nbreak;");
-    EXPECT_EQ(tm_get_msg(s, 0), std::string("1: syntax error"));
+    EXPECT_EQ(tm_get_msg(s, 0), std::string("1: syntax error ';'"));
     // What follows the error stays inside the broken body, so the `break`
     // is not reported again as misplaced (an eval text with a syntax error
     // must not raise errors that stop the running script).
@@ -305,6 +305,7 @@ TEST(Recovery, ParseReentersAndUnwindsToItsOwnEntry) {
     push_compile_scope(s);
     ScopeNode *run_scope = s->scope_chain;
     const char *texts[] = {"y = function () { { z = ; } };", "q = 2;"};
+    int from = s->code_length;
     for (const char *text : texts) {
         s->source_text = text;
         s->source_length = static_cast<int>(std::strlen(text));
@@ -316,7 +317,7 @@ TEST(Recovery, ParseReentersAndUnwindsToItsOwnEntry) {
         EXPECT_EQ(s->function_depth, 0);
     }
     EXPECT_EQ(tm_get_errcount(s), 1);
-    std::string listing = top_listing(s);
+    std::string listing = code_listing(s, s->code + from, s->code_length - from);
     const std::string tail = "PUSH_NAME q; PUSH_NUMBER 2; DEREF; ASSIGN; POP";
     EXPECT_EQ(listing.substr(listing.size() - tail.size()), tail) << listing;
     pop_compile_scope(s);

@@ -97,6 +97,7 @@ TEST_F(Engine, NestedRunNeverPopsItsCallersEntries) {
     body[0] = POP;
     body[1] = RETURN;
     body[2] = END;
+    body[3] = 0;  // no line table
     Property *f = FindProperty("f", &script->global_record.object);
     ASSERT_NE(f, nullptr);
     Property *code = FindInternalProperty("#func", f->value.payload.object);
@@ -191,7 +192,8 @@ const ErrorCase error_cases[] = {
 class RunTimeError : public Engine, public ::testing::WithParamInterface<ErrorCase> {};
 
 TEST_P(RunTimeError, EndsTheRunWithItsMessage) {
-    std::string source = std::string(GetParam().source) + "\nprint('not reached');";
+    // The failing statement sits on line 2 of 3: its message names line 2.
+    std::string source = "y = 0;\n" + std::string(GetParam().source) + "\nprint('not reached');";
     compile(source.c_str());
     tm_script_exec(script);
     EXPECT_EQ(printed, "");

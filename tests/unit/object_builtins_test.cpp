@@ -150,7 +150,7 @@ TEST_F(ObjectBuiltins, ValueOfAndAbout) {
 }
 
 int32_t *empty_body() {
-    int32_t *code = static_cast<int32_t *>(std::malloc(sizeof(int32_t)));
+    int32_t *code = static_cast<int32_t *>(std::calloc(2, sizeof(int32_t)));  // END and the word behind it
     code[0] = 1;
     return code;
 }

@@ -10,6 +10,7 @@
 #include "api/script.h"
 #include "compiler/compiler.h"
 #include "compiler/pools.h"
+#include "code_listing.h"
 #include "tamsel.h"
 
 namespace {
@@ -71,25 +72,25 @@ const ProgramCase program_cases[] = {
     // A literal is a Primary, so a MemberExpression statement.
     {"'text'; 1;", "", 0},
     // Rejected: the dialect's restricted statements and reserved words.
-    {"a + b;", "1: syntax error", 1},
-    {"x = 1", "1: syntax error", 1},
-    {"x = 1\ny = 2;", "2: syntax error", 1},
-    {"a\n+\nb;", "2: syntax error", 1},
-    {"a = 1, b = 2;", "1: syntax error", 1},
-    {"throw x;", "1: syntax error", 1},
-    {"x = class;", "1: syntax error", 1},
-    {"new C;", "1: syntax error", 1},
-    {"f()++;", "1: syntax error", 1},
-    {"for (var a, b in o) ;", "1: syntax error", 1},
-    {"l: x = 1;", "1: syntax error", 1},
-    {"{a: 1};", "1: syntax error", 1},
-    {"break x;", "1: syntax error", 1},
-    {"x = #;", "1: syntax error", 1},
-    {"a + b + c + d;", "1: syntax error", 1},
-    {"a + b; x = 1; c + d; y = 2;", "1: syntax error\n1: syntax error", 2},
-    {"x = ;\n\ny = 1; z = ;", "1: syntax error\n3: syntax error", 2},
-    {"x = ; y = ;", "1: syntax error", 1},
-    {"if (a) x = 1; else", "1: syntax error", 1},
+    {"a + b;", "1: syntax error '+'", 1},
+    {"x = 1", "1: syntax error end of input", 1},
+    {"x = 1\ny = 2;", "2: syntax error 'y'", 1},
+    {"a\n+\nb;", "2: syntax error '+'", 1},
+    {"a = 1, b = 2;", "1: syntax error ','", 1},
+    {"throw x;", "1: syntax error 'throw'", 1},
+    {"x = class;", "1: syntax error 'class'", 1},
+    {"new C;", "1: syntax error ';'", 1},
+    {"f()++;", "1: syntax error '++'", 1},
+    {"for (var a, b in o) ;", "1: syntax error 'in'", 1},
+    {"l: x = 1;", "1: syntax error ':'", 1},
+    {"{a: 1};", "1: syntax error ':'", 1},
+    {"break x;", "1: syntax error 'x'", 1},
+    {"x = #;", "1: syntax error '#'", 1},
+    {"a + b + c + d;", "1: syntax error '+'", 1},
+    {"a + b; x = 1; c + d; y = 2;", "1: syntax error '+'\n1: syntax error '+'", 2},
+    {"x = ;\n\ny = 1; z = ;", "1: syntax error ';'\n3: syntax error ';'", 2},
+    {"x = ; y = ;", "1: syntax error ';'", 1},
+    {"if (a) x = 1; else", "1: syntax error end of input", 1},
     // Misplaced statements and constants.
     {"return;", "1: return  used outside of definition", 1},
     {"\nreturn 1;", "2: return  used outside of definition", 1},
@@ -104,8 +105,8 @@ const ProgramCase program_cases[] = {
     {"{ var x; } var x;", "", 0},
     // Lexical errors end or mark the program.
     {"x = 010;", "1: decimal numbers should not start with a 0 character", 1},
-    {"x = \"abc", "1: fatal:unterminated string\n1: syntax error", 2},
-    {"x = /ab", "1: line terminator in regular expression\n1: syntax error", 2},
+    {"x = \"abc", "1: fatal:unterminated string\n1: syntax error end of input", 2},
+    {"x = /ab", "1: line terminator in regular expression\n1: syntax error end of input", 2},
     {"x = 1; /* open", "1: End Of File in comment encountered", 1},
 };
 
@@ -127,7 +128,7 @@ TEST_P(ProgramTest, MessagesAndErrorCount) {
     ASSERT_NE(s->scope_chain, nullptr);
     EXPECT_EQ(s->scope_chain->object, &s->global_record.object);
     EXPECT_EQ(s->scope_chain->next, nullptr);
-    EXPECT_EQ(s->code[s->code_length - 1], 1) << "the top level ends with END";
+    EXPECT_EQ(s->code[end_of_code(s->code) + 1], LineTableMark) << "the top level ends with END and its lines";
     tm_script_free(s);
 }
 
@@ -175,7 +176,7 @@ TEST(Parser, CompilesFromAFile) {
     close(fd);
     Script *s = tm_script_from_file(path);
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(messages_of(s), "3: syntax error") << "1e+w is 1, e, +, w";
+    EXPECT_EQ(messages_of(s), "3: syntax error 'e'") << "1e+w is 1, e, +, w";
     EXPECT_EQ(s->input_file, stdin);
     tm_script_free(s);
     unlink(path);

@@ -1,0 +1,125 @@
+#include "cli/options.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include <getopt.h>
+
+namespace {
+
+// A whole number in 1 .. INT_MAX, nothing before or after it.
+bool parse_count(const char *text, int &count) {
+    if (!text || !*text || *text == '-' || *text == '+' || *text == ' ') return false;
+    char *end = nullptr;
+    errno = 0;
+    long value = std::strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0' || value < 1 || value > INT_MAX) return false;
+    count = static_cast<int>(value);
+    return true;
+}
+
+// One option: its spellings, its argument's name (null for none), what the
+// help says, and what it does with the argument (false with `error` set
+// when the argument is refused).
+struct OptionRow {
+    const char *long_name;
+    char short_name;  // 0 for a long option only
+    const char *argument;
+    const char *help;
+    bool (*apply)(Options &options, const char *argument, std::string &error);
+};
+
+// Long options without a short spelling get codes from here on.
+constexpr int LongOnlyBase = 256;
+
+const OptionRow OptionTable[] = {
+    {"eval", 'e', "TEXT", "run TEXT as the script",
+     [](Options &o, const char *text, std::string &) {
+         o.eval_text = text;
+         return true;
+     }},
+    {"threshold", 0, "N", "run in slices of N instructions (a whole number from 1)",
+     [](Options &o, const char *text, std::string &error) {
+         if (parse_count(text, o.threshold)) return true;
+         error = std::string("--threshold needs a whole number from 1, not '") + text + "'";
+         return false;
+     }},
+    {"help", 'h', nullptr, "show this help and exit",
+     [](Options &o, const char *, std::string &) {
+         o.help = true;
+         return true;
+     }},
+    {"version", 'v', nullptr, "show the version and exit",
+     [](Options &o, const char *, std::string &) {
+         o.version = true;
+         return true;
+     }},
+};
+constexpr int OptionCount = sizeof OptionTable / sizeof OptionTable[0];
+
+int code_of(int row) { return OptionTable[row].short_name ? OptionTable[row].short_name : LongOnlyBase + row; }
+
+}  // namespace
+
+const char UsageLine[] = "usage: tamsel [OPTIONS] [FILE | -e TEXT | -] [ARGS...]\n";
+
+std::string usage_line() { return UsageLine; }
+
+std::string usage_text() {
+    std::string text = std::string(UsageLine) +
+        "Runs the script in FILE, in TEXT, or on standard input (-), with ARGS\n"
+        "in its global array ARGS.  Without a script, reads statements at a\n"
+        "prompt when standard input is a terminal, else runs standard input.\n"
+        "\n"
+        "options:\n";
+    for (const OptionRow &row : OptionTable) {
+        std::string spelling = row.short_name ? std::string("  -") + row.short_name + ", " : std::string("      ");
+        spelling += std::string("--") + row.long_name;
+        if (row.argument) spelling += std::string(" ") + row.argument;
+        if (spelling.size() < 24) spelling.resize(24, ' ');
+        else spelling += "  ";
+        text += spelling + row.help + "\n";
+    }
+    text +=
+        "  --                    end of the options: the next word is the script\n"
+        "\n"
+        "exit status: 0 the script ran, 1 it did not compile, 2 it failed while\n"
+        "running, 3 the command line or the file was wrong.\n";
+    return text;
+}
+
+bool parse_options(int argc, char **argv, Options &options, std::string &error) {
+    std::string short_options = "+:";  // stop at the script; report a missing argument as ':'
+    std::vector<option> long_options;
+    for (int i = 0; i < OptionCount; i++) {
+        const OptionRow &row = OptionTable[i];
+        if (row.short_name) {
+            short_options += row.short_name;
+            if (row.argument) short_options += ':';
+        }
+        long_options.push_back({row.long_name, row.argument ? required_argument : no_argument, nullptr, code_of(i)});
+    }
+    long_options.push_back({nullptr, 0, nullptr, 0});
+
+    opterr = 0;
+    optind = 1;
+    for (;;) {
+        int code = getopt_long(argc, argv, short_options.c_str(), long_options.data(), nullptr);
+        if (code == -1) break;
+        if (code == '?' || code == ':') {
+            std::string name = optopt >= LongOnlyBase ? std::string("--") + OptionTable[optopt - LongOnlyBase].long_name
+                               : optopt          ? std::string("-") + static_cast<char>(optopt)
+                                                 : std::string(argv[optind - 1]);
+            error = code == ':' ? "option " + name + " needs an argument" : "unknown option " + name;
+            return false;
+        }
+        for (int i = 0; i < OptionCount; i++)
+            if (code_of(i) == code && !OptionTable[i].apply(options, optarg, error)) return false;
+    }
+    int next = optind;
+    if (!options.eval_text && next < argc) options.file = argv[next++];
+    for (; next < argc; next++) options.args.push_back(argv[next]);
+    return true;
+}
