@@ -11,7 +11,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
-#include <ctime>
 
 #include "builtins/builtins.h"
 #include "builtins/installers.h"
@@ -100,9 +99,6 @@ void install_pair(Script *s, ScriptObject *holder, const ClassInstaller &c, bool
 }  // namespace
 
 void BuildGlobalEnvironment(Script *s) {
-    // The C library's generator is process-wide: with the time lock, the only
-    // state Scripts share (Math.random draws from it).
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
     ScriptObject *global = &s->global_record.object;
 
     ScriptObject *holder = AllocObject(s);
