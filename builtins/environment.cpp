@@ -126,11 +126,12 @@ void BuildGlobalEnvironment(Script *s) {
 
     ScriptObject *info = AllocObject(s);
     set_class(info, ObjectClass::Object);
+    // Static texts: NotOwned from the start.
     const uint32_t info_flags = ReadOnly | DontEnum | DontDelete | NotOwned;
-    add_flagged(s, info, "version", string_value(static_text(VersionText)), info_flags);
-    add_flagged(s, info, "copyright", string_value(static_text(CopyrightText)), info_flags);
-    add_flagged(s, info, "licence", string_value(static_text(LicenceText)), info_flags);
-    add_flagged(s, info, "license", string_value(static_text(LicenceText)), info_flags);
+    PrependProperty(s, "version", string_value(static_text(VersionText)), info_flags, info);
+    PrependProperty(s, "copyright", string_value(static_text(CopyrightText)), info_flags, info);
+    PrependProperty(s, "licence", string_value(static_text(LicenceText)), info_flags, info);
+    PrependProperty(s, "license", string_value(static_text(LicenceText)), info_flags, info);
     add_owned(s, global, "Info", info, ReadOnly | DontEnum | DontDelete);
     add_flagged(s, global, "Global", object_value(global), ReadOnly | DontEnum | DontDelete | NotOwned);
     add_flagged(s, global, "this", object_value(global), ReadOnly | DontEnum | DontDelete | NotOwned);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "object/heap.h"
+#include "platform/heap_block.h"
 
 const char EmptyName[] = "";
 
@@ -109,8 +110,9 @@ void free_record(ObjectHeap *s, Property *p) {
     std::free(record_of(p));
 }
 
-// A text counts as held while a property owns it (ObjectHeap::memory_held).
-inline int64_t text_bytes(const char *text) { return text ? static_cast<int64_t>(std::strlen(text)) + 1 : 0; }
+// A text counts as held while a property owns it (ObjectHeap::memory_held),
+// with the size of its heap block: every owned text is one.
+inline int64_t text_bytes(const char *text) { return static_cast<int64_t>(heap_block_size(text)); }
 
 Property *new_property(ObjectHeap *s) {
     Property *p = pool_take(s->free_properties);
