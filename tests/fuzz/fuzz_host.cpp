@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../interface/host_values.h"
 #include "tamsel.h"
 
 namespace {
@@ -57,20 +58,6 @@ private:
     size_t size_;
     size_t at_ = 0;
 };
-
-Value number(double d) {
-    Value v{};
-    v.type = TM_NUMBER;
-    v.payload.number = d;
-    return v;
-}
-
-Value object(ScriptObject *o) {
-    Value v{};
-    v.type = TM_OBJECT;
-    v.payload.object = o;
-    return v;
-}
 
 Value text(const char *t) {
     Value v{};
@@ -140,12 +127,7 @@ private:
         tm_set_time_limit(script_, 200);
         tm_set_memory_limit(script_, 64 << 20);
         tm_seed_random(script_, 7);
-        tm_add_global_property(script_, "host", [] {
-            Value v{};
-            v.type = TM_HOST_FUNCTION;
-            v.payload.host = host_function;
-            return v;
-        }());
+        tm_add_global_property(script_, "host", host(host_function));
         current_ = this;
     }
 

@@ -38,6 +38,18 @@ Script *compiled(const char *source) {
     return s;
 }
 
+// Runs the top level in slices of `budget` instructions; the number of slices.
+int run_in_slices(Script *s, int budget) {
+    Value r{};
+    int slices = 0;
+    do {
+        tm_set_threshold(s, budget);
+        r = tm_script_exec(s);
+        slices++;
+    } while (r.type == TM_SUSPENDED && slices < 1000);
+    return slices;
+}
+
 // How a case is run: the top level, a call by name or an eval.
 enum class Entry { TopLevel, CallByName, Eval };
 
@@ -147,14 +159,7 @@ TEST(StepLimit, EachSliceOfABudgetedRunIsARunOfItsOwn) {
     // 200 slices of 1000 instructions each: no slice passes the limit of 5000.
     Script *s = compiled("for (i = 0; i < 50000; i++) {} print i;");
     tm_set_step_limit(s, 5000);
-    Value r{};
-    int slices = 0;
-    do {
-        tm_set_threshold(s, 1000);
-        r = tm_script_exec(s);
-        slices++;
-    } while (r.type == TM_SUSPENDED && slices < 1000);
-    EXPECT_GT(slices, 100);
+    EXPECT_GT(run_in_slices(s, 1000), 100);
     EXPECT_EQ(tm_get_msgcount(s), 0) << messages_of(s);
     tm_script_free(s);
 }
@@ -164,14 +169,7 @@ TEST(StepLimit, BudgetSuspendsANestedRunOnlyWhereTheTopLevelStands) {
     // sorts suspends right after the sort, never inside it.
     Script *s = compiled(
         "function c(a, b) { return a - b; } a = new Array(5, 4, 3, 2, 1); a.sort(c); print a.join(',');");
-    std::string out;
-    Value r{};
-    int slices = 0;
-    do {
-        tm_set_threshold(s, 1);
-        r = tm_script_exec(s);
-        slices++;
-    } while (r.type == TM_SUSPENDED && slices < 1000);
+    int slices = run_in_slices(s, 1);
     EXPECT_EQ(tm_get_msgcount(s), 0) << messages_of(s);
     EXPECT_LT(slices, 40);
     tm_script_free(s);
