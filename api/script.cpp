@@ -2,8 +2,10 @@
 // exported functions that drive it.
 #include "api/script.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include <sys/stat.h>
 
@@ -121,6 +123,8 @@ constexpr int EnvironmentRecordCount = 288;
 
 void script_setup(Script *s) {
     s->script = s;
+    s->memory_limit = std::numeric_limits<int64_t>::max();
+    seed_random(s->random, fresh_random_seed(s));
     s->code_capacity = 500;
     s->code = alloc_zeroed<int32_t>(s->code_capacity);
     s->top_code = s->code;
@@ -159,7 +163,6 @@ void script_setup(Script *s) {
 
     s->resume_pc = 0;
     s->threshold = -1;
-    s->instruction_counter = 0;
 
     s->lean_parameter_leaving = lean_parameter_leaving;
     s->scope_chain = AllocScopeNode(s);
@@ -339,6 +342,24 @@ TM_API Script *tm_set_input_handler(Script *s, InputHandler handler) {
 
 TM_API void tm_set_threshold(Script *s, int budget) {
     if (s && budget > 0) s->threshold = budget;
+}
+
+TM_API void tm_set_step_limit(Script *s, int64_t steps) {
+    if (s) s->limits.step_limit = std::max<int64_t>(steps, 0);
+}
+
+TM_API void tm_set_time_limit(Script *s, int64_t milliseconds) {
+    // A limit longer than a century is no limit.
+    constexpr int64_t Longest = INT64_C(100) * 366 * 24 * 3600 * 1000;
+    if (s) s->limits.time_limit_ms = milliseconds > 0 && milliseconds < Longest ? milliseconds : 0;
+}
+
+TM_API void tm_set_memory_limit(Script *s, int64_t bytes) {
+    if (s) s->memory_limit = bytes > 0 ? bytes : std::numeric_limits<int64_t>::max();
+}
+
+TM_API void tm_seed_random(Script *s, uint32_t seed) {
+    if (s) seed_random(s->random, seed);
 }
 
 TM_API void tm_script_free(Script *s) {

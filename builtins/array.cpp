@@ -15,6 +15,9 @@
 // Members never step through the indices of a sparse array one by one: they
 // work on the elements actually present, so a length of 2^31 - 1 on an empty
 // array costs nothing.  Lengths of 2^31 or more read as empty.
+//
+// Each member charges the run's step limit for the elements it works on
+// (vm/limits.h) before it works on them, and stops when the charge fails.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -31,6 +34,7 @@
 #include "builtins/native_guards.h"
 #include "object/object.h"
 #include "vm/conversions.h"
+#include "vm/limits.h"
 #include "vm/vm.h"
 
 namespace {
@@ -166,6 +170,7 @@ Value take_record(Script *s, ScriptObject *o, Property *p) {
     Value v = p->value;
     if (p->flags & NotOwned) v = result_copy(v);
     else if (is(v, ValueType::Object)) DropCountKeepingObject(s, v.payload.object);
+    else TextMovedOut(s, v);
     UnlinkProperty(o, p);
     p->value = undefined_value();
     ReleaseProperty(s, p);
@@ -230,21 +235,28 @@ void append_plain(Script *s, std::string &out, const Value &v) {
     }
 }
 
-void append_separators(std::string &out, const std::string &separator, int64_t count) {
-    if (separator.empty()) return;
+// False when the step limit stops the work.
+bool append_separators(Script *s, std::string &out, const std::string &separator, int64_t count) {
+    if (separator.empty() || count <= 0) return true;
+    if (!charge_text(s, static_cast<size_t>(count) * separator.size())) return false;
     for (int64_t i = 0; i < count; i++) out += separator;
+    return true;
 }
 
+// False when the text would pass the text limit, or a limit of the run
+// stopped the work (the error flag is then set).
 bool join_into(Script *s, ScriptObject *o, const std::string &separator, std::string &out) {
     int64_t len = read_length(s, o).value;
     if (len == 0) return true;
     if ((len - 1) * static_cast<int64_t>(separator.size()) > MaxJoinedLength) return false;
     std::vector<Element> elements = gather(o, 0, len);
+    if (!charge_steps(s, static_cast<int64_t>(elements.size()))) return false;
     int64_t separators = 0;
     for (size_t k = 0; k < elements.size();) {
         const Element e = elements[k++];
-        append_separators(out, separator, e.index - separators);
+        if (!append_separators(s, out, separator, e.index - separators)) return false;
         separators = e.index;
+        size_t before = out.size();
         Value v = e.record->value;
         if (!is(v, ValueType::Object)) {
             append_plain(s, out, v);
@@ -258,10 +270,9 @@ bool join_into(Script *s, ScriptObject *o, const std::string &separator, std::st
             elements = gather(o, e.index + 1, len);
             k = 0;
         }
-        if (static_cast<int64_t>(out.size()) > MaxJoinedLength) return false;
+        if (static_cast<int64_t>(out.size()) > MaxJoinedLength || !charge_text(s, out.size() - before)) return false;
     }
-    append_separators(out, separator, len - 1 - separators);
-    return true;
+    return append_separators(s, out, separator, len - 1 - separators);
 }
 
 // ---- sorting ----------------------------------------------------------------
@@ -372,6 +383,10 @@ private:
     }
 
     int compare(int64_t i, int64_t j) {
+        if (!charge_steps(s_, 1)) {
+            stopped_ = true;
+            return 0;
+        }
         Slot &a = slots_[i];
         Slot &b = slots_[j];
         if (!a.present) return b.present ? 1 : 0;
@@ -439,6 +454,7 @@ void sort_elements(Script *s, Value self, Value *args, int argc, bool quick) {
     if (len < 2) return;
 
     std::vector<Element> present = gather(o, 0, len);
+    if (!charge_steps(s, static_cast<int64_t>(present.size()))) return;
     // A sparse array is compacted: its present elements are sorted into the
     // lowest indices.  A dense one is sorted index by index, missing elements
     // taking part as the element comparison and swap say.
@@ -497,7 +513,7 @@ Value *ArrayJoin(Value *result, Script *s, Value self, Value *args, int argc) {
     if (o) {
         HeldObject hold(s, o);
         if (!join_into(s, o, separator, out)) {
-            script_raise(s, "Range Error");
+            if (!s->error_flag) script_raise(s, "Range Error");
             out.clear();
         }
     }
@@ -549,7 +565,7 @@ Value *ArrayShift(Value *result, Script *s, Value self, Value *args, int argc) {
     HeldObject hold(s, o);
     Length len = read_length(s, o);
     std::vector<Element> elements = gather(o, 0, len.value);
-    if (elements.empty()) return result;
+    if (elements.empty() || !charge_steps(s, static_cast<int64_t>(elements.size()))) return result;
     write_length(s, o, static_cast<double>(len.value - 1), len.own);
     const Element first = elements.front();
     std::vector<Element> inherited;
@@ -574,7 +590,7 @@ Value *ArrayUnshift(Value *result, Script *s, Value self, Value *args, int argc)
         return result;
     }
     int64_t n = argc;
-    if (n > 0) {
+    if (n > 0 && charge_steps(s, std::min<int64_t>(len, PropertyCount(o)) + n)) {
         remove_own_range(s, o, len, len + n);
         std::vector<Element> inherited;
         for (const Element &e : gather(o, 0, len)) {
@@ -598,6 +614,7 @@ Value *ArrayReverse(Value *result, Script *s, Value self, Value *args, int argc)
     HeldObject hold(s, o);
     int64_t len = read_length(s, o).value;
     std::vector<Element> elements = gather(o, 0, len);
+    if (!charge_steps(s, static_cast<int64_t>(elements.size()))) return result;
     // Pairs of own records swap their names; a pair with an inherited
     // element gets own copies instead, leaving the prototype alone.
     std::vector<std::pair<int64_t, Value>> copies;
@@ -631,6 +648,7 @@ void spread_into(Script *s, ScriptObject *target, ScriptObject *source, int64_t 
                                                       : read_length(s, source).value;
     if (m <= 0) return;
     std::vector<Element> elements = gather(source, 0, m);
+    if (!charge_steps(s, static_cast<int64_t>(elements.size()))) return;
     bool dense = m <= 2 * static_cast<int64_t>(elements.size()) + DenseSlack;
     if (dense) {
         size_t k = 0;
@@ -681,7 +699,9 @@ Value *ArraySlice(Value *result, Script *s, Value self, Value *args, int argc) {
         int64_t len = o ? read_length(s, o).value : 0;
         start = relative(start, len);
         end = has_end ? relative(end, len) : len;
-        for (const Element &e : gather(o, start, end)) put_copy(s, made.get(), e.index - start, e.record->value, true);
+        std::vector<Element> elements = gather(o, start, end);
+        if (charge_steps(s, static_cast<int64_t>(elements.size())))
+            for (const Element &e : elements) put_copy(s, made.get(), e.index - start, e.record->value, true);
         set_own_length(made.get(), static_cast<double>(std::max<int64_t>(end - start, 0)));
     }
     *result = object_value(made.hand_over());
@@ -707,6 +727,10 @@ Value *ArraySplice(Value *result, Script *s, Value self, Value *args, int argc) 
     int64_t d = std::min(std::max<int64_t>(count, 0), len - start);
     int64_t n = argc - 2;
     int64_t shift = n - d;
+    if (!charge_steps(s, std::min<int64_t>(len, PropertyCount(o)) + n)) {
+        *result = object_value(made.hand_over());
+        return result;
+    }
 
     // The removed elements, copied into the result.
     for (const Element &e : gather(o, start, start + d))

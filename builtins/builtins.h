@@ -8,8 +8,8 @@
 #include "compiler/script.h"
 #include "object/factory.h"
 
-// Fills the global object of a freshly set-up Script (seeds rand, adds the
-// global functions, constants, Math, Info and every constructor and prototype).
+// Fills the global object of a freshly set-up Script (adds the global
+// functions, constants, Math, Info and every constructor and prototype).
 void BuildGlobalEnvironment(Script *script);
 
 // The constructors of the built-in classes.

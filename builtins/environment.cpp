@@ -11,7 +11,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
-#include <ctime>
 
 #include "builtins/builtins.h"
 #include "builtins/installers.h"
@@ -104,9 +103,6 @@ void install_pair(Script *s, ScriptObject *holder, const ClassInstaller &c, bool
 }  // namespace
 
 void BuildGlobalEnvironment(Script *s) {
-    // The C library's generator is process-wide: with the time lock, the only
-    // state Scripts share (Math.random draws from it).
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
     ScriptObject *global = &s->global_record.object;
 
     ScriptObject *holder = AllocObject(s);
@@ -134,11 +130,12 @@ void BuildGlobalEnvironment(Script *s) {
 
     ScriptObject *info = AllocObject(s);
     set_class(info, ObjectClass::Object);
+    // Static texts: NotOwned from the start.
     const uint32_t info_flags = ReadOnly | DontEnum | DontDelete | NotOwned;
-    add_flagged(s, info, "version", string_value(static_text(VersionText)), info_flags);
-    add_flagged(s, info, "copyright", string_value(static_text(CopyrightText)), info_flags);
-    add_flagged(s, info, "licence", string_value(static_text(LicenceText)), info_flags);
-    add_flagged(s, info, "license", string_value(static_text(LicenceText)), info_flags);
+    PrependProperty(s, "version", string_value(static_text(VersionText)), info_flags, info);
+    PrependProperty(s, "copyright", string_value(static_text(CopyrightText)), info_flags, info);
+    PrependProperty(s, "licence", string_value(static_text(LicenceText)), info_flags, info);
+    PrependProperty(s, "license", string_value(static_text(LicenceText)), info_flags, info);
     add_owned(s, global, "Info", info, ReadOnly | DontEnum | DontDelete);
     add_flagged(s, global, "Global", object_value(global), ReadOnly | DontEnum | DontDelete | NotOwned);
     add_flagged(s, global, "this", object_value(global), ReadOnly | DontEnum | DontDelete | NotOwned);

@@ -2,6 +2,7 @@
 // `call` and `apply`.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "builtins/builtins.h"
@@ -13,6 +14,7 @@
 #include "object/object.h"
 #include "platform/fault.h"
 #include "vm/conversions.h"
+#include "vm/limits.h"
 #include "vm/vm.h"
 
 namespace {
@@ -83,6 +85,7 @@ Value *FunctionCallMethod(Value *result, Script *s, Value self, Value *args, int
     // takes them over.  They are moved out of `args`, which may live on the
     // operand stack that the run grows.
     std::vector<Value> arguments;
+    charge_steps(s, argc);
     if (argc > 1) arguments.assign(args + 1, args + argc);
     for (int i = 1; i < argc; i++) args[i] = undefined_value();
     argument_texts.free_now();
@@ -105,7 +108,7 @@ Value *FunctionApplyMethod(Value *result, Script *s, Value self, Value *args, in
                 *result = null_value();
                 return result;
             }
-            if (n > 0) {
+            if (n > 0 && charge_steps(s, static_cast<int64_t>(n))) {
                 arguments.resize(static_cast<size_t>(n));
                 char name[24];
                 for (size_t i = 0; i < arguments.size(); i++) {
@@ -148,7 +151,7 @@ Value *FunctionConstruct(Value *result, Script *s, Value, Value *args, int argc)
     }
     const char *body = argc > 0 ? args[argc - 1].payload.text : "";
     Value exec = code_value(nullptr);
-    {
+    if (charge_text(s, std::strlen(body))) {
         CompileSwap swap(s, body, 150);
         std::vector<const char *> parameter_lists;
         for (int i = 0; i + 1 < argc; i++) parameter_lists.push_back(args[i].payload.text);

@@ -10,6 +10,7 @@
 #include "compiler/runtime_compile.h"
 #include "object/object.h"
 #include "vm/conversions.h"
+#include "vm/limits.h"
 #include "vm/vm.h"
 
 namespace {
@@ -108,7 +109,7 @@ void ReportCompileErrors(Script *s, const char *kind, int count) {
 Value *GlobalEval(Value *result, Script *s, Value, Value *args, int argc) {
     ArgumentTexts texts(args, argc);  // the text lives until the run ends, however it ends
     *result = null_value();
-    if (argc >= 1 && is(args[0], ValueType::String)) {
+    if (argc >= 1 && is(args[0], ValueType::String) && charge_text(s, std::strlen(args[0].payload.text))) {
         CompileSwap swap(s, args[0].payload.text, 500);
         compile_eval_text(s);
         if (s->error_count != 0) {

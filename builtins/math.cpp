@@ -72,18 +72,11 @@ Value *extreme(Value *result, Script *s, Value *args, int argc, bool largest) {
 Value *MathMax(Value *result, Script *s, Value, Value *args, int argc) { return extreme(result, s, args, argc, true); }
 Value *MathMin(Value *result, Script *s, Value, Value *args, int argc) { return extreme(result, s, args, argc, false); }
 
-// The next 15 bits of the C library's process-wide generator (shared by every
-// Script, seeded when a Script is made): 0 to 32767.
-int32_t next_random() {
-    unsigned scale = (static_cast<unsigned>(RAND_MAX) + 1u) / 32768u;
-    return static_cast<int32_t>((static_cast<unsigned>(std::rand()) / (scale ? scale : 1u)) & 0x7FFFu);
-}
-
 // random(): [0, 1) in steps of 1/32768.  random(k): an integer in [0, k).
 // random(a, b): an integer between a and b inclusive, whichever is larger.
 Value *MathRandom(Value *result, Script *s, Value, Value *args, int argc) {
     ArgumentTexts texts(args, argc);
-    int32_t r = next_random();
+    int32_t r = next_random(s->random);  // the Script's own generator: 0 to 32767
     double unit = r / 32768.0;
     if (argc == 1) {
         int32_t k = IntFromNumber(IntegerOf(s, args[0]));

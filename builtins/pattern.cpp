@@ -2,6 +2,7 @@
 // matching members build.  See pattern.h for who owns what.
 #include "builtins/pattern.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -9,6 +10,7 @@
 #include "builtins/class_shape.h"
 #include "object/object.h"
 #include "vm/conversions.h"
+#include "vm/limits.h"
 
 namespace {
 
@@ -94,8 +96,12 @@ Matcher::Matcher(Script *s, const Pattern &pattern, const char *subject, size_t 
         pcre2_match_context_free(context_);
         throw std::bad_alloc();
     }
-    pcre2_set_match_limit(context_, PatternMatchLimit);
-    pcre2_set_depth_limit(context_, PatternDepthLimit);
+    // Under a step limit a match may backtrack no more than the steps left.
+    int64_t left = std::max<int64_t>(steps_left(s), 1);
+    limited_by_steps_ = left < PatternMatchLimit;
+    uint32_t match_limit = limited_by_steps_ ? static_cast<uint32_t>(left) : PatternMatchLimit;
+    pcre2_set_match_limit(context_, match_limit);
+    pcre2_set_depth_limit(context_, std::min(PatternDepthLimit, match_limit));
     ovector_ = pcre2_get_ovector_pointer(data_);
     uint32_t captures = 0;
     pcre2_pattern_info(pattern_.code, PCRE2_INFO_CAPTURECOUNT, &captures);
@@ -115,7 +121,17 @@ bool Matcher::attempt(size_t offset, uint32_t options) {
     // run again by the interpreter, which keeps its frames on the heap.
     if (rc == PCRE2_ERROR_JIT_STACKLIMIT)
         rc = pcre2_match(pattern_.code, subject, length_, offset, options | PCRE2_NO_JIT, data_, context_);
+    // The bytes a search looked at: up to its match, or to the end.
+    if (!charge_text(s_, (rc >= 0 ? ovector_[1] : length_) - offset)) {
+        stopped_ = true;
+        return false;
+    }
     if (rc >= 0) return true;
+    if (limited_by_steps_ && (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT)) {
+        step_limit_passed(s_);
+        stopped_ = true;
+        return false;
+    }
     if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT ||
         rc == PCRE2_ERROR_NOMEMORY) {
         std::string text = "RegExp matching failed: " + pcre2_message(rc);
@@ -191,6 +207,10 @@ ArrayAppender::ArrayAppender(Script *s, ScriptObject *array)
 
 bool ArrayAppender::append(Value value) {
     size_t size = is(value, ValueType::String) ? std::strlen(value.payload.text) : 0;
+    if (!charge_text(s_, size)) {
+        ReleaseValue(s_, value);
+        return false;
+    }
     size_ += size + 1;
     if (size_ > MaxTextLength) {
         ReleaseValue(s_, value);

@@ -76,7 +76,9 @@ private:
 // Runs one pattern over one subject (both borrowed) and reads the groups of
 // the last match found.  A match that passes the limits raises "RegExp
 // matching failed: %s" with PCRE2's message and counts as no match; the
-// Matcher finds nothing afterwards.
+// Matcher finds nothing afterwards.  Under a step limit the match limits are
+// the steps left when fewer, and passing them is passing the step limit;
+// every search charges the bytes it looked at.
 class Matcher {
 public:
     Matcher(Script *s, const Pattern &pattern, const char *subject, size_t length);
@@ -123,6 +125,7 @@ private:
     PCRE2_SIZE *ovector_ = nullptr;
     int groups_ = 1;
     bool stopped_ = false;
+    bool limited_by_steps_ = false;  // the match limits come from the steps left
 };
 
 // The replacement for the matcher's current match: `replacement` with its

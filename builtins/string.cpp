@@ -1,5 +1,6 @@
 // The String constructor and the String prototype.  Texts are 8-bit bytes:
-// every index, length and comparison counts bytes.
+// every index, length and comparison counts bytes.  Each member charges the
+// run's step limit for the bytes it reads or writes (vm/limits.h).
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "builtins/pattern.h"
 #include "object/object.h"
 #include "vm/conversions.h"
+#include "vm/limits.h"
 
 namespace {
 
@@ -64,6 +66,7 @@ Value *StringCall(Value *result, Script *s, Value, Value *args, int argc) {
 
 Value *StringFromCharCode(Value *result, Script *s, Value, Value *args, int argc) {
     ArgumentTexts argument_texts(args, argc);
+    charge_steps(s, argc);
     char *text = static_cast<char *>(std::malloc(static_cast<size_t>(argc) + 1));
     if (!text) throw std::bad_alloc();
     for (int i = 0; i < argc; i++)
@@ -95,6 +98,7 @@ Value *StringCharAt(Value *result, Script *s, Value self, Value *args, int argc)
         int32_t p = integer_argument(s, args, 0);
         ConvertedText text(s, text_source(self));
         int64_t length = static_cast<int64_t>(std::strlen(text.c_str()));
+        charge_text(s, length);
         out = p >= 0 && p < length ? copy_range(text.c_str(), p, p + 1) : StrDup("");
     }
     *result = string_value(out);
@@ -107,8 +111,9 @@ Value *StringCharCodeAt(Value *result, Script *s, Value self, Value *args, int a
     if (argc > 0) {
         int32_t p = integer_argument(s, args, 0);
         ConvertedText text(s, text_source(self));
-        if (p >= 0 && static_cast<size_t>(p) < std::strlen(text.c_str()))
-            code = static_cast<signed char>(text.c_str()[p]);
+        size_t length = std::strlen(text.c_str());
+        charge_text(s, length);
+        if (p >= 0 && static_cast<size_t>(p) < length) code = static_cast<signed char>(text.c_str()[p]);
     }
     *result = number_value(code);
     return result;
@@ -122,6 +127,7 @@ Value *StringCompare(Value *result, Script *s, Value self, Value *args, int argc
         ConvertedText other(s, argc > 0 ? args[0] : string_value(const_cast<char *>("")));
         int c = std::strcmp(text.c_str(), other.c_str());
         order = c < 0 ? -1 : c > 0 ? 1 : 0;
+        charge_text(s, std::strlen(text.c_str()));
     }
     *result = number_value(order);
     return result;
@@ -137,6 +143,7 @@ Value *StringConcat(Value *result, Script *s, Value self, Value *args, int argc)
     for (int i = 0; i < argc; i++) {
         ConvertedText piece(s, args[i]);
         out += piece.c_str();
+        if (!charge_text(s, out.size())) break;
         if (out.size() > MaxTextLength) {
             script_raise(s, "Range Error");
             out.clear();
@@ -156,6 +163,7 @@ Value *StringIndexOf(Value *result, Script *s, Value self, Value *args, int argc
         ConvertedText text(s, text_source(self));
         int64_t length = static_cast<int64_t>(std::strlen(text.c_str()));
         p = clamp(p, 0, length);
+        charge_text(s, length - p);
         if (p < length) {
             const char *hit = std::strstr(text.c_str() + p, search.c_str());
             if (hit) index = static_cast<double>(hit - text.c_str());
@@ -177,7 +185,9 @@ Value *StringLastIndexOf(Value *result, Script *s, Value self, Value *args, int 
         if (length > 0) {
             p = clamp(p, 0, length - 1);
             // The occurrence must end at or before p.
+            constexpr int64_t Charged = 4096;  // tries per charge
             for (int64_t k = std::min(p - m + 1, length - m); k >= 0; k--) {
+                if (k % Charged == 0 && !charge_text(s, Charged * std::max<int64_t>(m, 1))) break;
                 if (std::memcmp(text.c_str() + k, search.c_str(), static_cast<size_t>(m)) == 0) {
                     index = static_cast<double>(k);
                     break;
@@ -195,6 +205,7 @@ Value *change_case(Value *result, Script *s, Value self, bool upper) {
         ConvertedText text(s, text_source(self));
         out = text.release();
     }
+    charge_text(s, std::strlen(out));
     for (char *c = out; *c; c++) {
         if (upper && *c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 'a' + 'A');
         else if (!upper && *c >= 'A' && *c <= 'Z') *c = static_cast<char>(*c - 'A' + 'a');
@@ -224,6 +235,7 @@ Value *StringSubstring(Value *result, Script *s, Value self, Value *args, int ar
         a = clamp(a, 0, length);
         b = clamp(b, 0, length);
         if (b < a) std::swap(a, b);
+        charge_text(s, length);
         out = copy_range(text.c_str(), a, b);
     }
     *result = string_value(out);
@@ -242,6 +254,7 @@ Value *StringSubstr(Value *result, Script *s, Value self, Value *args, int argc)
         else if (a > length) a = length;
         int64_t b = argc > 1 ? clamp(a + count, 0, length) : length;
         if (b < a) std::swap(a, b);
+        charge_text(s, length);
         out = copy_range(text.c_str(), a, b);
     }
     *result = string_value(out);
@@ -323,6 +336,7 @@ public:
             script_raise(s_, "Range Error");
             return false;
         }
+        if (!charge_text(s_, current.size() + replacement.size())) return false;
         std::string next;
         next.reserve(current.size() - found.size() + replacement.size());
         next.append(current.substr(0, at)).append(replacement).append(current.substr(at + found.size()));
@@ -391,6 +405,7 @@ void split_into(Script *s, ArrayAppender &out, Value self, Value separator, int6
     if (!regexp && !is(separator, ValueType::Undefined)) separator_text.emplace(s, separator);
     ConvertedText text(s, text_source(self));
     std::string_view subject(text.c_str());
+    if (!charge_text(s, subject.size())) return;
     if (!regexp && !separator_text) {
         out.append(string_value(StrDup(text.c_str())));
         return;

@@ -54,6 +54,7 @@ int run_script(const std::string &text, const char *name, const Options &options
         return StatusCompileError;
     }
     give_arguments(script, options);
+    apply_limits(script, options);
     Value result;
     do {
         if (options.threshold > 0) tm_set_threshold(script, options.threshold);

@@ -20,6 +20,38 @@ bool parse_count(const char *text, int &count) {
     return true;
 }
 
+// A whole number from 1 with an optional K, M or G (times 1024, 1024² or
+// 1024³), nothing before or after it, at most 2^62.
+bool parse_size(const char *text, int64_t &size) {
+    if (!text || *text < '0' || *text > '9') return false;
+    char *end = nullptr;
+    errno = 0;
+    long long value = std::strtoll(text, &end, 10);
+    if (errno != 0 || value < 1) return false;
+    int shift = 0;
+    switch (*end) {
+        case '\0': break;
+        case 'K': case 'k': shift = 10; end++; break;
+        case 'M': case 'm': shift = 20; end++; break;
+        case 'G': case 'g': shift = 30; end++; break;
+        default: return false;
+    }
+    if (*end != '\0' || value > (int64_t{1} << (62 - shift))) return false;
+    size = static_cast<int64_t>(value) << shift;
+    return true;
+}
+
+// A whole number from 1, at most 2^62.
+bool parse_limit(const char *text, int64_t &limit) {
+    if (!text || *text < '0' || *text > '9') return false;
+    char *end = nullptr;
+    errno = 0;
+    long long value = std::strtoll(text, &end, 10);
+    if (errno != 0 || *end != '\0' || value < 1 || value > (int64_t{1} << 62)) return false;
+    limit = static_cast<int64_t>(value);
+    return true;
+}
+
 // One option: its spellings, its argument's name (null for none), what the
 // help says, and what it does with the argument (false with `error` set
 // when the argument is refused).
@@ -46,6 +78,25 @@ const OptionRow OptionTable[] = {
          error = std::string("--threshold needs a whole number from 1, not '") + text + "'";
          return false;
      }},
+    {"max-steps", 0, "N", "stop the run after N steps (instructions and the work of built-ins)",
+     [](Options &o, const char *text, std::string &error) {
+         if (parse_limit(text, o.max_steps)) return true;
+         error = std::string("--max-steps needs a whole number from 1, not '") + text + "'";
+         return false;
+     }},
+    {"max-time", 0, "MS", "stop the run after MS milliseconds",
+     [](Options &o, const char *text, std::string &error) {
+         if (parse_limit(text, o.max_time)) return true;
+         error = std::string("--max-time needs a whole number of milliseconds from 1, not '") + text + "'";
+         return false;
+     }},
+    {"max-memory", 0, "SIZE", "stop the run when the script holds more than SIZE bytes (K, M, G: KiB, MiB, GiB)",
+     [](Options &o, const char *text, std::string &error) {
+         if (parse_size(text, o.max_memory)) return true;
+         error = std::string("--max-memory needs a size from 1 (a whole number, then K, M or G), not '") + text +
+                 "'";
+         return false;
+     }},
     {"help", 'h', nullptr, "show this help and exit",
      [](Options &o, const char *, std::string &) {
          o.help = true;
@@ -62,6 +113,12 @@ constexpr int OptionCount = sizeof OptionTable / sizeof OptionTable[0];
 int code_of(int row) { return OptionTable[row].short_name ? OptionTable[row].short_name : LongOnlyBase + row; }
 
 }  // namespace
+
+void apply_limits(Script *script, const Options &options) {
+    if (options.max_steps > 0) tm_set_step_limit(script, options.max_steps);
+    if (options.max_time > 0) tm_set_time_limit(script, options.max_time);
+    if (options.max_memory > 0) tm_set_memory_limit(script, options.max_memory);
+}
 
 const char UsageLine[] = "usage: tamsel [OPTIONS] [FILE | -e TEXT | -] [ARGS...]\n";
 

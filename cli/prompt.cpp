@@ -54,12 +54,14 @@ bool run_text(Script *script, const std::string &text) {
 
 }  // namespace
 
-int run_prompt(const Options &) {
+int run_prompt(const Options &options) {
     Script *script = tm_script_from_source_named("", PromptName);
     if (!script) {
         std::fprintf(stderr, "tamsel: out of memory\n");
         return 3;
     }
+    // The limits hold for each line's run.
+    apply_limits(script, options);
     tm_set_output_handler(script, write_output);
     std::printf("tamsel %s: statements end with ';'.  exit; or Ctrl-D leaves.\n", tm_version());
     std::string pending;

@@ -60,7 +60,7 @@ int finish_function(Script *s, int parameter_count, int hole, const char *bound_
     int32_t *body = s->code;
     char base[96];
     std::snprintf(base, sizeof base, "#%d%" PRIxPTR "%d%d", frame.saved_length, reinterpret_cast<uintptr_t>(body),
-                  s->code_length, std::rand());
+                  s->code_length, next_random(s->random));
     int hidden = unique_hidden_name(s, base);
     if (hole >= 0) {
         patch_hole(s, hole, PUSH_NAME, hidden);

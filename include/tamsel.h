@@ -306,8 +306,59 @@ TM_API Script *tm_set_input_handler(Script *script, InputHandler handler);
  * Limits the next run to `budget` instructions; after them the run returns a
  * TM_SUSPENDED Value and the next tm_script_exec continues where it stopped.
  * Budgets of 0 or less, and a null Script, leave the setting unchanged.
+ *
+ * The budget is a pause, not a limit: it counts only the instructions of the
+ * top level and the functions it calls directly (not those run inside
+ * built-ins, such as a sort's compare function or an eval, nor calls by
+ * name), it applies to the next tm_script_exec only, and the run can be
+ * continued.  The hard limits below stop anything and end the run for good.
  */
 TM_API void tm_set_threshold(Script *script, int budget);
+
+/*
+ * Hard limits.  Each holds for every later run until it is set again; 0 or
+ * less removes it; a null Script is ignored.  A run is one call of
+ * tm_script_exec (one slice of a suspended run), tm_call_by_name or tm_eval
+ * made by the host; everything it runs inside, built-ins, nested functions,
+ * evals and host functions calling back included, counts towards it.
+ *
+ * When a run passes a limit it ends wherever it is, as after any run-time
+ * error: one message names the limit ("step limit exceeded", "time limit
+ * exceeded" or "memory limit exceeded"), the error count goes up, and the
+ * error flag stays set, so the Script runs nothing more.  Everything the run
+ * held is released as usual; the host goes on and frees the Script with
+ * tm_script_free.
+ */
+
+/*
+ * Steps one run may take: one per instruction, plus the work of built-ins,
+ * about one step per element visited, comparison made or 64 bytes of text
+ * read or written.  A regular-expression match may do no more backtracking
+ * than the steps left allow.
+ */
+TM_API void tm_set_step_limit(Script *script, int64_t steps);
+
+/* Milliseconds one run may last, read from a steady clock every few thousand steps. */
+TM_API void tm_set_time_limit(Script *script, int64_t milliseconds);
+
+/*
+ * Bytes the Script may hold while it runs: its objects and properties (with
+ * the records it keeps for reuse), the texts properties hold, and its stacks,
+ * counted from its creation (the built-in environment takes a few hundred
+ * kilobytes).  The count follows allocations closely but not to the byte:
+ * texts in transit (an operand, a built-in's result being made) and
+ * allocator overhead are not in it.
+ */
+TM_API void tm_set_memory_limit(Script *script, int64_t bytes);
+
+/*
+ * Each Script draws Math.random from a generator of its own, seeded from the
+ * clock and the Script's address when it is made.  Seeding it again makes
+ * the draws that follow repeat exactly: two Scripts seeded alike draw the
+ * same sequence.  (The compiler draws from it too, for the hidden names of
+ * functions an eval or the Function constructor makes.)  Null is ignored.
+ */
+TM_API void tm_seed_random(Script *script, uint32_t seed);
 
 /*
  * Releases the Script and everything it owns.  Null is ignored.  Called while

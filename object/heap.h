@@ -194,7 +194,31 @@ struct ObjectHeap {
     // built-ins, which own the library that made it.  While null, such
     // payloads are left alone.
     void (*release_foreign_code)(int32_t *code);
+
+    // The engine's countdown of steps to its next look at the run's limits
+    // (vm/limits.h); the steps taken are steps_at_check - steps_until_check.
+    int64_t steps_until_check;
+    int64_t steps_at_check;
+    // The bytes the Script holds in records, texts kept in properties and
+    // stacks, as counted where they are allocated and freed; past
+    // memory_limit the engine's next look comes at once.
+    int64_t memory_held;
+    int64_t memory_limit;  // INT64_MAX: none
 };
+
+// Brings the engine's next look at the limits forward to its next step,
+// leaving the count of steps taken as it is.
+inline void BringCheckForward(ObjectHeap *heap) {
+    heap->steps_at_check -= heap->steps_until_check;
+    heap->steps_until_check = 0;
+}
+
+// Counts `bytes` more (or, negative, fewer) held by the Script.
+inline void CountHeldBytes(ObjectHeap *heap, int64_t bytes) {
+    heap->memory_held += bytes;
+    if (heap->memory_held > heap->memory_limit) [[unlikely]]
+        BringCheckForward(heap);
+}
 
 // What a settle keeps besides records older than the floor, as the engine
 // hands it over: the values on its operand stack and a few more it holds,

@@ -9,6 +9,7 @@
 
 #include "object/heap.h"
 #include "object/roots.h"
+#include "platform/heap_block.h"
 
 const char EmptyName[] = "";
 
@@ -100,9 +101,15 @@ void pool_ran_dry(ObjectHeap *s) {
 }
 
 // A record's memory goes back to the allocator unless it came from the block.
-void free_record(Property *p) {
-    if (!record_of(p)->in_block) std::free(record_of(p));
+void free_record(ObjectHeap *s, Property *p) {
+    if (record_of(p)->in_block) return;
+    CountHeldBytes(s, -static_cast<int64_t>(sizeof(PropertyRecord)));
+    std::free(record_of(p));
 }
+
+// A text counts as held while a property owns it (ObjectHeap::memory_held),
+// with the size of its heap block: every owned text is one.
+inline int64_t text_bytes(const char *text) { return static_cast<int64_t>(heap_block_size(text)); }
 
 Property *new_property(ObjectHeap *s) {
     Property *p = pool_take(s->free_properties);
@@ -116,6 +123,7 @@ Property *new_property(ObjectHeap *s) {
             r = static_cast<PropertyRecord *>(std::malloc(sizeof(PropertyRecord)));
             if (!r) throw std::bad_alloc();
             r->in_block = 0;
+            CountHeldBytes(s, sizeof(PropertyRecord));
         }
         p = &r->property;
     }
@@ -245,7 +253,7 @@ void recycle_property(ObjectHeap *s, Property *p) {
     reset_property(p);
     if (!pool_give(s->free_properties, p, PropertyPoolGrowth, PropertyPoolLimit)) {
         forget_cached_slots(s);
-        free_record(p);
+        free_record(s, p);
     }
 }
 
@@ -264,6 +272,7 @@ void release_contents(ObjectHeap *s, Property *p, Sweep *sweep) {
                 if (drop_count(s, p->value.payload.object)) object_dropped(s, p->value.payload.object, sweep);
                 break;
             case ValueType::String:
+                CountHeldBytes(s, -text_bytes(p->value.payload.text));
                 std::free(p->value.payload.text);
                 break;
             case ValueType::Code:
@@ -368,7 +377,10 @@ void recycle_object(ObjectHeap *s, ScriptObject *o) {
     o->klass = PooledClass;
     drop_index(record_of(o));
     unlink_live(s, record_of(o));
-    if (!pool_give(s->free_objects, o, ObjectPoolGrowth, ObjectPoolLimit)) std::free(record_of(o));
+    if (!pool_give(s->free_objects, o, ObjectPoolGrowth, ObjectPoolLimit)) {
+        CountHeldBytes(s, -static_cast<int64_t>(sizeof(ObjectRecord)));
+        std::free(record_of(o));
+    }
 }
 
 // Clears and recycles what the sweep's worklist holds; with roots, an object
@@ -417,6 +429,7 @@ ScriptObject *AllocObject(ObjectHeap *s) {
         pool_ran_dry(s);
         r = static_cast<ObjectRecord *>(std::malloc(sizeof(ObjectRecord)));
         if (!r) throw std::bad_alloc();
+        CountHeldBytes(s, sizeof(ObjectRecord));
         o = &r->object;
         set_class(o, ObjectClass::Object);
     }
@@ -451,7 +464,7 @@ void FreeLiveObjects(ObjectHeap *s) {
                 else if (is(p->value, ValueType::Code)) release_code(s, p);
             }
             if (NameIsOwned(p)) std::free(p->name);
-            free_record(p);
+            free_record(s, p);
             p = next;
         }
         std::free(r);
@@ -749,6 +762,7 @@ Property *PrependProperty(ObjectHeap *s, const char *name, Value value, uint32_t
     p->flags = flags;
     p->name = const_cast<char *>(name);
     p->value = value;
+    if (is(value, ValueType::String) && !(flags & NotOwned)) CountHeldBytes(s, text_bytes(value.payload.text));
     p->owner = o;
     p->next = o->properties;
     o->properties = p;
@@ -759,10 +773,24 @@ Property *PrependProperty(ObjectHeap *s, const char *name, Value value, uint32_t
     return p;
 }
 
+namespace {
+
+// Overwrites a value without releasing the old one (its holder, if any, is
+// the caller); only the count of held texts follows.
+void replace_uncounted(ObjectHeap *s, Property *p, const Value &value) {
+    if (!(p->flags & NotOwned)) {
+        if (is(p->value, ValueType::String)) CountHeldBytes(s, -text_bytes(p->value.payload.text));
+        if (is(value, ValueType::String)) CountHeldBytes(s, text_bytes(value.payload.text));
+    }
+    p->value = value;
+}
+
+}  // namespace
+
 Property *DefineProperty(ObjectHeap *s, const char *name, Value value, ScriptObject *o) {
     if (!CanPut(name, o)) return nullptr;
     if (Property *p = FindOwnProperty(name, o)) {
-        p->value = value;
+        replace_uncounted(s, p, value);
         return p;
     }
     return PrependProperty(s, name, value, 0, o);
@@ -770,7 +798,7 @@ Property *DefineProperty(ObjectHeap *s, const char *name, Value value, ScriptObj
 
 Property *SetOwnProperty(ObjectHeap *s, const char *name, Value value, ScriptObject *o) {
     if (Property *p = FindOwnProperty(name, o)) {
-        if (CanPut(name, o)) p->value = value;
+        if (CanPut(name, o)) replace_uncounted(s, p, value);
         return p;
     }
     return PrependProperty(s, name, value, 0, o);
@@ -814,6 +842,7 @@ template <bool Moving>
             p->flags &= ~NotOwned;
             // Moving in the very text the property owns keeps it.
             if (Moving && old_owned && is(old, ValueType::String) && old.payload.text == v.payload.text) return;
+            CountHeldBytes(s, text_bytes(v.payload.text));
             break;
         case ValueType::Object:
             if (v.payload.object == &s->global_record.object || IsDeclaredFunction(v.payload.object)) {
@@ -830,7 +859,9 @@ template <bool Moving>
         default:
             break;
     }
-    if (old_owned) ReleaseValue(s, old);
+    if (!old_owned) return;
+    if (is(old, ValueType::String)) CountHeldBytes(s, -text_bytes(old.payload.text));
+    ReleaseValue(s, old);
 }
 
 }  // namespace
@@ -858,6 +889,7 @@ ScopeNode *AllocScopeNode(ObjectHeap *s) {
     if (!n) {
         n = static_cast<ScopeNode *>(std::malloc(sizeof(ScopeNode)));
         if (!n) throw std::bad_alloc();
+        CountHeldBytes(s, sizeof(ScopeNode));
     }
     n->object = nullptr;
     n->next = nullptr;
@@ -866,7 +898,14 @@ ScopeNode *AllocScopeNode(ObjectHeap *s) {
 
 void ReleaseScopeNode(ObjectHeap *s, ScopeNode *n) {
     if (!n) return;
-    if (!pool_give(s->free_scope_nodes, n, ScopePoolGrowth, ScopePoolLimit)) std::free(n);
+    if (!pool_give(s->free_scope_nodes, n, ScopePoolGrowth, ScopePoolLimit)) {
+        CountHeldBytes(s, -static_cast<int64_t>(sizeof(ScopeNode)));
+        std::free(n);
+    }
+}
+
+void TextMovedOut(ObjectHeap *s, const Value &v) {
+    if (is(v, ValueType::String)) CountHeldBytes(s, -text_bytes(v.payload.text));
 }
 
 namespace {
@@ -976,13 +1015,13 @@ void EndRecordBlock(ObjectHeap *s) { s->record_block_size = s->record_block_used
 void FreePools(ObjectHeap *s) {
     forget_cached_slots(s);
     for (int i = 0; i < s->free_scope_nodes.count; i++) std::free(s->free_scope_nodes.items[i]);
-    for (int i = 0; i < s->free_properties.count; i++) free_record(s->free_properties.items[i]);
+    for (int i = 0; i < s->free_properties.count; i++) free_record(s, s->free_properties.items[i]);
     // Detached records that a stopped run still pointed at; queued objects
     // are freed with the live objects.
     for (int i = 0; i < s->pending_properties.count; i++) {
         Property *p = s->pending_properties.items[i];
         if (NameIsOwned(p)) std::free(p->name);
-        free_record(p);
+        free_record(s, p);
     }
     std::free(s->pending_properties.items);
     std::free(s->pending_objects.items);
@@ -995,7 +1034,7 @@ void FreePools(ObjectHeap *s) {
         ScriptObject *o = s->spare_scopes.items[i];
         for (Property *p = o->properties, *next; p; p = next) {
             next = p->next;
-            free_record(p);
+            free_record(s, p);
         }
         std::free(record_of(o));
     }

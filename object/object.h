@@ -127,6 +127,9 @@ bool IsDeclaredFunction(const ScriptObject *object);
 
 Property *FindProperty(const char *name, ScriptObject *object);
 
+// The number of the object's own properties (internal ones included).
+inline int64_t PropertyCount(const ScriptObject *object) { return object ? RecordOf(object)->property_count : 0; }
+
 // The index of the object's list, built when the list is long and has none
 // (a rename drops it); null for a short list.
 PropertyIndex *IndexOfList(ScriptObject *object);
@@ -259,6 +262,11 @@ Property *PrependProperty(ObjectHeap *heap, const char *name, Value value, uint3
 // Releases what a Value owns when it is dropped without a NotOwned flag:
 // frees a String's text, releases an Object.
 void ReleaseValue(ObjectHeap *heap, const Value &value);
+// A text counts as held (ObjectHeap::memory_held) while a property owns it:
+// the store rule, PrependProperty and the releases keep the count.  Code that
+// moves an owned String out of a property, handing its text to someone else,
+// says so here.
+void TextMovedOut(ObjectHeap *heap, const Value &value);
 
 // The store rule: writes `value` into `property`, counting the new value
 // first and releasing the old one afterwards (so storing a value into the

@@ -134,7 +134,9 @@ void store_number(Machine *s, Property *p, double number) {
     bool old_owned = !(p->flags & NotOwned);
     p->value = number_value(number);
     p->value.aux = old.aux;
-    if (old_owned) ReleaseValue(s, old);
+    if (!old_owned) return;
+    TextMovedOut(s, old);
+    ReleaseValue(s, old);
 }
 
 namespace {

@@ -76,6 +76,7 @@ void grow_frames(Machine *s) {
     int capacity = s->frame_capacity > 0 ? s->frame_capacity * 2 : 10;
     auto *frames = static_cast<CodeFrame *>(std::realloc(s->frames, sizeof(CodeFrame) * capacity));
     if (!frames) throw std::bad_alloc();
+    CountHeldBytes(s, static_cast<int64_t>(sizeof(CodeFrame)) * (capacity - s->frame_capacity));
     s->frames = frames;
     s->frame_capacity = capacity;
 }

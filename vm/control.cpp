@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "vm/conversions.h"
+#include "vm/limits.h"
 #include "vm/machine.h"
 
 namespace {
@@ -186,7 +187,12 @@ void op_for_in_next(Run &run) {
     }
     drop_owned(x);
     int index = 0;
-    Property *found = FindOwnPropertyWhere(o, [&](const Property *p) { return enumerable(p) && index++ == step; });
+    int visited = 0;
+    Property *found = FindOwnPropertyWhere(o, [&](const Property *p) {
+        visited++;
+        return enumerable(p) && index++ == step;
+    });
+    charge_steps(s, visited);  // a limit passed ends the run after this instruction
     if (!found) run.pc = target;
     else if (writable && (slot = write_target(s, slot)) != nullptr)
         store_moved(s, slot, string_value(StrDup(found->name)));
@@ -225,6 +231,9 @@ void copy_into_scope(Machine *s, ScriptObject *o, ScriptObject *scope) {
     set_class(scope, class_of(o));
     std::vector<ScriptObject *> chain;
     for (ScriptObject *level = o; level && chain.size() < 100000; level = level->prototype) chain.push_back(level);
+    int64_t members = 0;
+    for (ScriptObject *level : chain) members += PropertyCount(level);
+    if (!charge_steps(s, members)) return;
     // From the most distant prototype to the object itself: nearer members win.
     for (auto level = chain.rbegin(); level != chain.rend(); ++level) {
         ForEachOwnProperty(*level, [&](Property *p) {

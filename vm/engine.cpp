@@ -10,6 +10,7 @@
 
 #include "platform/fault.h"
 #include "vm/conversions.h"
+#include "vm/limits.h"
 #include "vm/machine.h"
 #include "vm/vm.h"
 
@@ -133,6 +134,7 @@ Value take_completion(Machine *s, Property *p) {
     bool owned = !(p->flags & NotOwned);
     p->value = null_value();
     p->flags &= ~NotOwned;
+    if (owned) TextMovedOut(s, v);
     if (!is(v, ValueType::Object) || !owned || !is_counted_object(s, v.payload.object)) return v;
     ScriptObject *o = v.payload.object;
     // Counts are read below: what the run released must be settled first.
@@ -163,6 +165,7 @@ void grow_value_stack(Machine *s) {
     int capacity = s->value_stack_capacity > 0 ? s->value_stack_capacity * 2 : 30;
     Value *stack = static_cast<Value *>(std::realloc(s->value_stack, sizeof(Value) * capacity));
     if (!stack) throw std::bad_alloc();
+    CountHeldBytes(s, static_cast<int64_t>(sizeof(Value)) * (capacity - s->value_stack_capacity));
     s->value_stack = stack;
     s->value_stack_capacity = capacity;
 }
@@ -215,7 +218,9 @@ void run_top_level(Run &run, EntryState &state, Value *result) {
         run.pc = s->resume_pc;
         s->threshold = -1;
         s->resume_pc = 0;
-        if (run.threshold > 0) s->instruction_counter = 0;
+        // The entry's first instruction looks at the limits, and so sets the
+        // countdown to the end of the budget.
+        s->limits.budget = run.threshold > 0 ? run.threshold : 0;
     }
     run.base_stack = state.stack();
     run.base_frame = state.frame_top();
@@ -288,6 +293,7 @@ Value *vm_run(Value *result, Machine *s, const char *name, Value *function, Valu
         return result;
     }
     bool outermost = s->native_depth == 0;
+    LimitedEntry limited(s);
     EntryDepth depth(s);
     EntryState state(s);
 
@@ -426,22 +432,30 @@ inline bool step_push_null(Run &run, int32_t) {
     return true;
 }
 
+// The countdown to the limits ran out before an instruction: false when a
+// limit has passed, or when the budget of the slice is spent (the run is
+// then suspended at this instruction).
+[[gnu::noinline]] bool look_at_limits(Run &run) {
+    Machine *s = run.script;
+    if (!check_limits(s, true)) return false;
+    if (run.threshold <= 0 || !budget_spent(s)) return true;
+    s->resume_pc = run.pc;
+    s->suspended_code = run.code;
+    s->run_suspended = true;
+    run.suspended = true;
+    return false;
+}
+
 // One instruction after another until the code ends, the entry frame
-// returns, an error is recorded or the budget runs out.  The dispatch is
+// returns, an error is recorded, a limit passes or the budget runs out.  The dispatch is
 // made from the instruction table.
 void execute(Run &run) {
     Machine *s = run.script;
     for (;;) {
         if (run.pc < 0 || (s->error_flag | s->exit_requested)) [[unlikely]]
             return;
-        if (run.threshold > 0 && s->instruction_counter++ >= run.threshold) [[unlikely]] {
-            s->instruction_counter = 0;
-            s->resume_pc = run.pc;
-            s->suspended_code = run.code;
-            s->run_suspended = true;
-            run.suspended = true;
+        if (--s->steps_until_check < 0 && !look_at_limits(run)) [[unlikely]]
             return;
-        }
         run.op_pc = run.pc;
         int32_t opcode = run.code[run.pc++];
         switch (opcode) {

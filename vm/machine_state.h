@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "object/heap.h"
+#include "platform/random.h"
 #include "vm/messages.h"
 
 // A saved code array: at compile time the enclosing body of a nested
@@ -31,6 +32,22 @@ struct CodeFrame {
     Property *lean_arguments;
     ScriptObject *lean_scope;
     int32_t lean_args_at;
+};
+
+// The hard limits a host sets on each outermost run (vm/limits.h), and
+// where the run in progress stands against them and against its budget.
+// The countdown to the next look at them is in the heap, which brings that
+// look forward when memory passes its limit.
+struct RunLimits {
+    int64_t step_limit;     // steps of one outermost run; 0: none
+    int64_t time_limit_ms;  // milliseconds of one outermost run; 0: none
+
+    int64_t deadline_ns;        // steady-clock time at which the run passes its time limit
+    int64_t next_clock_step;    // steps taken at which the clock is next read
+    int64_t native_steps;       // steps not taken by the instructions of the outermost run itself
+    int64_t budget;             // instructions of the resumable slice in progress; 0: none
+    int entry_depth;            // engine entries in progress
+    const char *passed;         // the message of the limit this run passed; null while none
 };
 
 struct Machine : ObjectHeap, MessageList {
@@ -70,13 +87,15 @@ struct Machine : ObjectHeap, MessageList {
     int frame_top;        // index of the top frame; -1 when empty
     int frame_capacity;
 
-    // The budget: instructions per slice, those run so far, and where a
-    // suspended run stopped (resume_pc indexes suspended_code; null when no
-    // suspended run is pending).
+    // The budget: instructions for the next slice, and where a suspended run
+    // stopped (resume_pc indexes suspended_code; null when no suspended run
+    // is pending).  The slice in progress is counted with the limits.
     int threshold;
-    int instruction_counter;
     int resume_pc;
     int32_t *suspended_code;
+
+    RunLimits limits;
+    RandomGenerator random;
 
     OutputHandler output_handler;
     InputHandler input_handler;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "vm/conversions.h"
+#include "vm/limits.h"
 #include "vm/machine.h"
 
 namespace {
@@ -40,6 +41,7 @@ Value add(Machine *s, const Value &a, const Value &b) {
             if (own_b) std::free(pb.payload.text);
             return string_value(StrDup(""));
         }
+        charge_text(s, left_length + right_length);  // a limit passed ends the run after this instruction
         char *text = static_cast<char *>(std::malloc(left_length + right_length + 1));
         if (!text) throw std::bad_alloc();
         std::memcpy(text, left.c_str(), left_length);

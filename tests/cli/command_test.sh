@@ -58,6 +58,17 @@ usage: tamsel [OPTIONS] [FILE | -e TEXT | -] [ARGS...]
 check "--threshold refuses numbers past int" "tamsel: --threshold needs a whole number from 1, not '99999999999'
 usage: tamsel [OPTIONS] [FILE | -e TEXT | -] [ARGS...]
 (tamsel --help tells more)" 3 "$cli" --threshold 99999999999 loop.js
+check "--max-steps stops an endless loop" "(command line):1: step limit exceeded" 2 "$cli" --max-steps 5000 -e 'for (;;) { x = 1; }'
+check "--max-steps leaves a short run alone" "49" 0 "$cli" --max-steps 100000 loop.js
+check "--max-time stops an endless loop" "(command line):1: time limit exceeded" 2 "$cli" --max-time 50 -e 'for (;;) { x = 1; }'
+check "--max-memory takes a suffix" "(command line):1: memory limit exceeded" 2 "$cli" --max-memory 8M \
+  -e 'a = []; for (i = 0; ; i++) a[i] = "some text";'
+check "--max-memory refuses other suffixes" "tamsel: --max-memory needs a size from 1 (a whole number, then K, M or G), not '8X'
+usage: tamsel [OPTIONS] [FILE | -e TEXT | -] [ARGS...]
+(tamsel --help tells more)" 3 "$cli" --max-memory 8X loop.js
+check "--max-steps takes whole numbers only" "tamsel: --max-steps needs a whole number from 1, not '-5'
+usage: tamsel [OPTIONS] [FILE | -e TEXT | -] [ARGS...]
+(tamsel --help tells more)" 3 "$cli" --max-steps -5 loop.js
 check "an unknown option" "tamsel: unknown option --bogus
 usage: tamsel [OPTIONS] [FILE | -e TEXT | -] [ARGS...]
 (tamsel --help tells more)" 3 "$cli" --bogus loop.js

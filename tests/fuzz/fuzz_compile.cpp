@@ -11,15 +11,6 @@ namespace {
 void discard(const char *) {}
 void end_of_input(char **line) { *line = nullptr; }
 
-// Runs started inside natives (constructors, sort comparators, call, apply,
-// eval) have no instruction budget, so a text that can start one might
-// never end: such texts are compiled but not run.
-bool may_run_unbounded(const std::string &text) {
-    for (const char *word : {"new", "sort", "call", "apply", "eval", "Function", "valueOf", "toString", "Date"})
-        if (text.find(word) != std::string::npos) return true;
-    return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -27,9 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::string text(reinterpret_cast<const char *>(data), size);
     text.resize(std::char_traits<char>::length(text.c_str()));
     Script *script = tm_script_from_source(text.c_str());
-    if (script && tm_get_errcount(script) == 0 && !may_run_unbounded(text)) {
+    if (script && tm_get_errcount(script) == 0) {
         tm_set_output_handler(script, discard);
         tm_set_input_handler(script, end_of_input);
+        // The hard limits end every run, wherever it spends its time.
+        tm_set_step_limit(script, 200000);
+        tm_set_time_limit(script, 200);
+        tm_set_memory_limit(script, 64 << 20);
         // A few slices of a bounded budget, so every run ends.
         for (int slice = 0; slice < 4; slice++) {
             tm_set_threshold(script, 5000);

@@ -12,21 +12,23 @@
 // seed the choice of disturbances, the rest is the script text, up to its
 // first NUL.  A seed file that starts with a digit and two separators
 // ("4;\n") is still a whole script for the other targets.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <string>
 
 #include "tamsel.h"
-#include "watchdog.h"
 
 namespace {
 
 void discard(const char *) {}
 void end_of_input(char **line) { *line = nullptr; }
 
-// Enough slices for short loops at a budget of 1; the watchdog ends the rest.
+// Enough slices for short loops at a budget of 1, for 300 ms at most; the
+// hard limits end each run.
 constexpr int MaxSlices = 20000;
+constexpr auto MaxTime = std::chrono::milliseconds(300);
 
 // Each compiles on its own (expression statements need their semicolons);
 // the names are those fuzz inputs use most.
@@ -168,10 +170,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (script && tm_get_errcount(script) == 0) {
         tm_set_output_handler(script, discard);
         tm_set_input_handler(script, end_of_input);
+        tm_set_step_limit(script, 200000);
+        tm_set_time_limit(script, 100);
+        tm_set_memory_limit(script, 64 << 20);
         Host host(script, data[1] | data[2] << 8);
-        Watchdog &dog = Watchdog::instance();
-        dog.watch(script);
-        for (int slice = 0; slice < MaxSlices; slice++) {
+        auto started = std::chrono::steady_clock::now();
+        for (int slice = 0; slice < MaxSlices && std::chrono::steady_clock::now() - started < MaxTime; slice++) {
             tm_set_threshold(script, budget);
             Value result = tm_script_exec(script);
             if (result.type != TM_SUSPENDED) {
@@ -180,7 +184,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             }
             host.disturb();
         }
-        dog.watch(nullptr);
     }
     tm_script_free(script);
     return 0;

@@ -124,8 +124,9 @@ TEST_F(ScriptFile, FilesNeedUpdateAccess) {
 void discard(const char *) {}
 
 TEST(Interface, ScriptsOnManyThreadsAtOnce) {
-    // Each thread compiles, runs, calls into and frees its own Scripts; the
-    // scripts reach the compiler, the engine, the built-ins and rand().
+    // Each thread compiles, runs, calls into and frees its own Scripts under
+    // hard limits; the scripts reach the compiler, the engine, the built-ins
+    // and the Script's random generator.
     const char *source =
         "function work(n) { var a = []; for (var i = 0; i < n; i++) a.push((i * 7) % 13);"
         "  a.qsort(function (x, y) { return x - y; }); var o = {list: a, r: Math.random()};"
@@ -138,6 +139,10 @@ TEST(Interface, ScriptsOnManyThreadsAtOnce) {
             for (int i = 0; i < 20; i++) {
                 Script *s = tm_script_from_source(source);
                 tm_set_output_handler(s, discard);
+                tm_set_step_limit(s, 10000000);
+                tm_set_time_limit(s, 60000);
+                tm_set_memory_limit(s, 256 << 20);
+                tm_seed_random(s, static_cast<uint32_t>(t));
                 tm_script_exec(s);
                 Value args[1]{};
                 args[0].type = TM_NUMBER;

@@ -1,0 +1,267 @@
+// Hard limits on a run (steps, time, memory) through the public interface:
+// wherever the script spends its time, in the engine, inside built-ins or in
+// runs nested inside them, a limit passed ends the run with one message and
+// the Script can be freed.  The per-Script random generator is here too.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "host_values.h"
+#include "tamsel.h"
+
+namespace {
+
+void quiet(const char *) {}
+
+// Every message of the Script, one per line.
+std::string messages_of(Script *s) {
+    std::string all;
+    for (int i = 0; i < tm_get_msgcount(s); i++) all += std::string(tm_get_msg(s, i)) + "\n";
+    return all;
+}
+
+int count_of(const std::string &text, const std::string &part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) n++;
+    return n;
+}
+
+Script *compiled(const char *source) {
+    Script *s = tm_script_from_source(source);
+    EXPECT_NE(s, nullptr);
+    if (s) {
+        EXPECT_EQ(tm_get_errcount(s), 0) << messages_of(s);
+        tm_set_output_handler(s, quiet);
+    }
+    return s;
+}
+
+// Runs the top level in slices of `budget` instructions; the number of slices.
+int run_in_slices(Script *s, int budget) {
+    Value r{};
+    int slices = 0;
+    do {
+        tm_set_threshold(s, budget);
+        r = tm_script_exec(s);
+        slices++;
+    } while (r.type == TM_SUSPENDED && slices < 1000);
+    return slices;
+}
+
+// How a case is run: the top level, a call by name or an eval.
+enum class Entry { TopLevel, CallByName, Eval };
+
+struct Runaway {
+    const char *name;
+    const char *source;
+    Entry entry;
+    const char *text;  // the name called or the text evaluated
+};
+
+// Scripts that would run for minutes or for ever, each spending its time in
+// another place.  Under a step limit of 200,000 each must stop at once.
+const Runaway runaways[] = {
+    {"EngineLoop", "while (1) { x = 1; }", Entry::TopLevel, nullptr},
+    {"ConstructorLoop", "function F() { while (1) {} } x = new F();", Entry::TopLevel, nullptr},
+    {"SortComparator", "function c(a, b) { while (1) {} } a = new Array(3, 1, 2); a.sort(c);", Entry::TopLevel,
+     nullptr},
+    {"QSortComparatorOverManyElements",
+     "function c(a, b) { return a - b; } a = new Array(); for (i = 0; i < 12000; i++) a[i] = 12000 - i; "
+     "a.sort(c);",
+     Entry::TopLevel, nullptr},
+    {"EvalLoop", "eval('while (1) {}');", Entry::TopLevel, nullptr},
+    {"CallLoop", "function g() { while (1) {} } g.call(null);", Entry::TopLevel, nullptr},
+    {"ApplyLoop", "function g() { while (1) {} } g.apply(null, new Array(1, 2));", Entry::TopLevel, nullptr},
+    {"ConversionsInALoop", "s = 'x'; for (i = 0; i < 14; i++) s = s + s; a = s.split(''); while (1) { t = a + ''; }",
+     Entry::TopLevel, nullptr},
+    {"JoinOfALongArray", "a = new Array(60000000); s = a.join('x');", Entry::TopLevel, nullptr},
+    {"JoinsInALoop", "s = 'x'; for (i = 0; i < 14; i++) s = s + s; a = s.split(''); while (1) { t = a.join(','); }",
+     Entry::TopLevel, nullptr},
+    {"SplitsInALoop",
+     "s = 'x'; for (i = 0; i < 16; i++) s = s + s; while (1) { a = s.split(''); }", Entry::TopLevel, nullptr},
+    {"ReplacesInALoop",
+     "s = 'ab'; for (i = 0; i < 16; i++) s = s + s; while (1) { t = s.replace(/a/g, 'c'); }", Entry::TopLevel,
+     nullptr},
+    {"ConcatsInALoop", "s = 'x'; for (i = 0; i < 14; i++) s = s + s; a = s.split(''); while (1) { b = a.concat(a); }",
+     Entry::TopLevel, nullptr},
+    {"SortsInALoop", "s = 'x'; for (i = 0; i < 14; i++) s = s + s; a = s.split(''); while (1) { a.sort(); }",
+     Entry::TopLevel, nullptr},
+    {"ShiftsInALoop", "s = 'x'; for (i = 0; i < 14; i++) s = s + s; a = s.split(''); while (1) { a.unshift(a.shift()); }",
+     Entry::TopLevel, nullptr},
+    {"WithInALoop", "s = 'x'; for (i = 0; i < 14; i++) s = s + s; a = s.split(''); while (1) { with (a) { x = 1; } }",
+     Entry::TopLevel, nullptr},
+    {"StringGrowth", "s = 'x'; while (1) { s = s + s.substring(0, 1000); }", Entry::TopLevel, nullptr},
+    {"BacktrackingPattern", "s = 'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa!'; r = s.match(/(a|aa)+$/);", Entry::TopLevel,
+     nullptr},
+    {"CallByName", "function spin() { while (1) {} }", Entry::CallByName, "spin"},
+    {"EvalFromTheHost", "x = 1;", Entry::Eval, "while (1) {}"},
+};
+
+class RunawayScript : public ::testing::TestWithParam<Runaway> {};
+
+TEST_P(RunawayScript, StopsAtTheStepLimitWithOneMessage) {
+    const Runaway &c = GetParam();
+    Script *s = compiled(c.source);
+    ASSERT_NE(s, nullptr);
+    tm_set_step_limit(s, 200000);
+    auto started = std::chrono::steady_clock::now();
+    Value result{};
+    if (c.entry == Entry::TopLevel) result = tm_script_exec(s);
+    else if (c.entry == Entry::CallByName) tm_call_by_name(s, c.text, nullptr, 0, &result);
+    else result = tm_eval(s, c.text);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_LT(seconds, 20.0);  // a bound on a hang, not on speed
+    std::string all = messages_of(s);
+    EXPECT_EQ(count_of(all, "step limit exceeded"), 1) << all;
+    EXPECT_EQ(tm_get_msgcount(s), 1) << all;
+    EXPECT_GE(tm_get_errcount(s), 1);
+    EXPECT_NE(result.type, TM_SUSPENDED);
+    // Nothing runs afterwards, and the Script is freed whole (the sanitizers
+    // check that nothing leaked).
+    Value again{};
+    tm_call_by_name(s, "spin", nullptr, 0, &again);
+    EXPECT_EQ(tm_get_msgcount(s), 1);
+    tm_script_free(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, RunawayScript, ::testing::ValuesIn(runaways),
+                         [](const ::testing::TestParamInfo<Runaway> &info) { return std::string(info.param.name); });
+
+TEST(StepLimit, CountsEachRunFromZeroAndAllowsExactlyItsSteps) {
+    // Three instructions per iteration, and one for the end.
+    Script *s = compiled("function f(n) { var i = 0; while (i < n) { i++; } return i; }");
+    tm_set_step_limit(s, 5000);
+    for (int run = 0; run < 3; run++) {
+        Value r{};
+        tm_call_by_name(s, "f", std::vector<Value>{number(100)}.data(), 1, &r);
+        ASSERT_EQ(r.type, TM_NUMBER) << messages_of(s);
+        EXPECT_EQ(r.payload.number, 100);
+    }
+    EXPECT_EQ(tm_get_msgcount(s), 0);
+    Value r{};
+    tm_call_by_name(s, "f", std::vector<Value>{number(100000)}.data(), 1, &r);
+    EXPECT_EQ(messages_of(s).find("step limit exceeded") != std::string::npos, true) << messages_of(s);
+    tm_script_free(s);
+}
+
+TEST(StepLimit, RemovedWithZero) {
+    Script *s = compiled("for (i = 0; i < 100000; i++) {}");
+    tm_set_step_limit(s, 1000);
+    tm_set_step_limit(s, 0);
+    tm_script_exec(s);
+    EXPECT_EQ(tm_get_msgcount(s), 0) << messages_of(s);
+    tm_script_free(s);
+}
+
+TEST(StepLimit, EachSliceOfABudgetedRunIsARunOfItsOwn) {
+    // 200 slices of 1000 instructions each: no slice passes the limit of 5000.
+    Script *s = compiled("for (i = 0; i < 50000; i++) {} print i;");
+    tm_set_step_limit(s, 5000);
+    EXPECT_GT(run_in_slices(s, 1000), 100);
+    EXPECT_EQ(tm_get_msgcount(s), 0) << messages_of(s);
+    tm_script_free(s);
+}
+
+TEST(StepLimit, BudgetSuspendsANestedRunOnlyWhereTheTopLevelStands) {
+    // The comparator's instructions do not spend the budget: the slice that
+    // sorts suspends right after the sort, never inside it.
+    Script *s = compiled(
+        "function c(a, b) { return a - b; } a = new Array(5, 4, 3, 2, 1); a.sort(c); print a.join(',');");
+    int slices = run_in_slices(s, 1);
+    EXPECT_EQ(tm_get_msgcount(s), 0) << messages_of(s);
+    EXPECT_LT(slices, 40);
+    tm_script_free(s);
+}
+
+TEST(TimeLimit, StopsLoopsInTheEngineAndInBuiltins) {
+    const char *sources[] = {
+        "while (1) { x = 1; }",
+        "a = new Array(); for (i = 0; i < 20000; i++) a[i] = 'x' + i; while (1) { s = a.join(','); }",
+        "function c(a, b) { while (1) {} } a = new Array(3, 1, 2); a.sort(c);",
+    };
+    for (const char *source : sources) {
+        Script *s = compiled(source);
+        tm_set_time_limit(s, 100);
+        auto started = std::chrono::steady_clock::now();
+        tm_script_exec(s);
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        EXPECT_LT(seconds, 20.0) << source;  // a bound on a hang, not on speed
+        EXPECT_EQ(messages_of(s), "1: time limit exceeded\n") << source;
+        tm_script_free(s);
+    }
+}
+
+TEST(MemoryLimit, StopsScriptsThatHoldMoreAndMore) {
+    const char *sources[] = {
+        // Texts held in an array.
+        "a = new Array(); i = 0; while (1) { a[i] = 'some text that grows the array ' + i; i++; }",
+        // Big texts, few records.
+        "s = 'x'; for (i = 0; i < 20; i++) s = s + s; a = new Array(); i = 0; while (1) { a[i] = s + i; i++; }",
+        // A chain of objects.
+        "head = null; while (1) { o = new Object(); o.next = head; o.n = 1; head = o; }",
+        // Recursion that never returns.
+        "function down(n) { return down(n + 1); } down(0);",
+    };
+    for (const char *source : sources) {
+        Script *s = compiled(source);
+        tm_set_memory_limit(s, 32 << 20);
+        tm_script_exec(s);
+        std::string all = messages_of(s);
+        EXPECT_EQ(count_of(all, "memory limit exceeded"), 1) << source << "\n" << all;
+        tm_script_free(s);
+    }
+}
+
+TEST(MemoryLimit, ReleasedMemoryDoesNotCount) {
+    // Each round builds 8 MB of texts and drops them again: under a 64 MB
+    // limit the 50 rounds run to the end.
+    Script *s = compiled(
+        "s = 'x'; for (i = 0; i < 13; i++) s = s + s; "
+        "for (r = 0; r < 50; r++) { a = new Array(); for (i = 0; i < 1000; i++) a[i] = s + i; a = null; } "
+        "print 'done';");
+    tm_set_memory_limit(s, 64 << 20);
+    tm_script_exec(s);
+    EXPECT_EQ(tm_get_msgcount(s), 0) << messages_of(s);
+    tm_script_free(s);
+}
+
+// ---- the random generator -------------------------------------------------
+
+std::string draws(Script *s, int count) {
+    std::string out;
+    for (int i = 0; i < count; i++) {
+        Value r = tm_eval(s, "r = Math.random(32768);");
+        out += std::to_string(static_cast<int>(r.payload.number)) + " ";
+    }
+    return out;
+}
+
+TEST(RandomGenerator, ScriptsSeededAlikeDrawAlike) {
+    Script *a = compiled("x = 1;");
+    Script *b = compiled("function f() {} y = 2;");
+    tm_seed_random(a, 12345);
+    tm_seed_random(b, 12345);
+    std::string from_a = draws(a, 20);
+    EXPECT_EQ(from_a, draws(b, 20));
+    tm_seed_random(a, 12346);
+    EXPECT_NE(draws(a, 20), from_a);
+    tm_script_free(a);
+    tm_script_free(b);
+}
+
+TEST(RandomGenerator, DrawsSpanFifteenBits) {
+    Script *s = compiled("lo = 1; hi = 0; for (i = 0; i < 20000; i++) { r = Math.random(); "
+                         "if (r < lo) lo = r; if (r > hi) hi = r; }");
+    tm_script_exec(s);
+    Value lo = tm_get_property_data(tm_get_global_property(s, "lo"));
+    Value hi = tm_get_property_data(tm_get_global_property(s, "hi"));
+    EXPECT_GE(lo.payload.number, 0.0);
+    EXPECT_LT(lo.payload.number, 0.001);
+    EXPECT_LT(hi.payload.number, 1.0);
+    EXPECT_GT(hi.payload.number, 0.999);
+    tm_script_free(s);
+}
+
+}  // namespace
