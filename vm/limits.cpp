@@ -59,8 +59,12 @@ bool check_limits(Machine *s, bool between_instructions) {
         if (clock_ns() >= l.deadline_ns) return pass(s, "time limit exceeded");
     }
     if (s->memory_held > s->memory_limit) {
-        // Between instructions what was released can be reclaimed first.
-        if (between_instructions) settle_releases(s);
+        // Between instructions what was released, and what only cycles
+        // hold, can be reclaimed first.
+        if (between_instructions) {
+            settle_releases(s);
+            if (s->memory_held > s->memory_limit && s->cycle_candidates.count > 0) collect_cycles(s);
+        }
         if (s->memory_held > s->memory_limit) return pass(s, "memory limit exceeded");
     }
     arm(s, taken);

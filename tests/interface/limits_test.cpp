@@ -227,6 +227,19 @@ TEST(MemoryLimit, ReleasedMemoryDoesNotCount) {
     tm_script_free(s);
 }
 
+TEST(MemoryLimit, CyclesAreFreedBeforeTheLimitIsJudged) {
+    // 5,000 pairs that hold each other and 8 KB of text each: 40 MB in all,
+    // under an 8 MB limit, since what only cycles hold is freed first.
+    Script *s = compiled(
+        "s = 'x'; for (i = 0; i < 13; i++) s = s + s; "
+        "for (r = 0; r < 5000; r++) { a = new Object(); b = new Object(); a.t = s + r; a.b = b; b.a = a; } "
+        "print 'done';");
+    tm_set_memory_limit(s, 8 << 20);
+    tm_script_exec(s);
+    EXPECT_EQ(tm_get_msgcount(s), 0) << messages_of(s);
+    tm_script_free(s);
+}
+
 // ---- the random generator -------------------------------------------------
 
 std::string draws(Script *s, int count) {
