@@ -20,36 +20,31 @@ bool parse_count(const char *text, int &count) {
     return true;
 }
 
-// A whole number from 1 with an optional K, M or G (times 1024, 1024² or
-// 1024³), nothing before or after it, at most 2^62.
-bool parse_size(const char *text, int64_t &size) {
+// A whole number from 1 up to 2^62, nothing before or after it; with
+// `suffixes`, it may end in K, M or G (times 1024, 1024² or 1024³).
+bool parse_amount(const char *text, int64_t &amount, bool suffixes) {
     if (!text || *text < '0' || *text > '9') return false;
     char *end = nullptr;
     errno = 0;
     long long value = std::strtoll(text, &end, 10);
     if (errno != 0 || value < 1) return false;
     int shift = 0;
-    switch (*end) {
-        case '\0': break;
-        case 'K': case 'k': shift = 10; end++; break;
-        case 'M': case 'm': shift = 20; end++; break;
-        case 'G': case 'g': shift = 30; end++; break;
-        default: return false;
+    if (suffixes && *end) {
+        const char *units = "KkMmGg";
+        const char *unit = std::strchr(units, *end);
+        if (!unit) return false;
+        shift = 10 * (1 + static_cast<int>(unit - units) / 2);
+        end++;
     }
     if (*end != '\0' || value > (int64_t{1} << (62 - shift))) return false;
-    size = static_cast<int64_t>(value) << shift;
+    amount = static_cast<int64_t>(value) << shift;
     return true;
 }
 
-// A whole number from 1, at most 2^62.
-bool parse_limit(const char *text, int64_t &limit) {
-    if (!text || *text < '0' || *text > '9') return false;
-    char *end = nullptr;
-    errno = 0;
-    long long value = std::strtoll(text, &end, 10);
-    if (errno != 0 || *end != '\0' || value < 1 || value > (int64_t{1} << 62)) return false;
-    limit = static_cast<int64_t>(value);
-    return true;
+// Refuses an option's argument: "--NAME needs WANTED, not 'TEXT'".
+bool refuse(std::string &error, const char *option, const char *wanted, const char *text) {
+    error = std::string("--") + option + " needs " + wanted + ", not '" + text + "'";
+    return false;
 }
 
 // One option: its spellings, its argument's name (null for none), what the
@@ -74,28 +69,21 @@ const OptionRow OptionTable[] = {
      }},
     {"threshold", 0, "N", "run in slices of N instructions (a whole number from 1)",
      [](Options &o, const char *text, std::string &error) {
-         if (parse_count(text, o.threshold)) return true;
-         error = std::string("--threshold needs a whole number from 1, not '") + text + "'";
-         return false;
+         return parse_count(text, o.threshold) || refuse(error, "threshold", "a whole number from 1", text);
      }},
     {"max-steps", 0, "N", "stop the run after N steps (instructions and the work of built-ins)",
      [](Options &o, const char *text, std::string &error) {
-         if (parse_limit(text, o.max_steps)) return true;
-         error = std::string("--max-steps needs a whole number from 1, not '") + text + "'";
-         return false;
+         return parse_amount(text, o.max_steps, false) || refuse(error, "max-steps", "a whole number from 1", text);
      }},
     {"max-time", 0, "MS", "stop the run after MS milliseconds",
      [](Options &o, const char *text, std::string &error) {
-         if (parse_limit(text, o.max_time)) return true;
-         error = std::string("--max-time needs a whole number of milliseconds from 1, not '") + text + "'";
-         return false;
+         return parse_amount(text, o.max_time, false) ||
+                refuse(error, "max-time", "a whole number of milliseconds from 1", text);
      }},
     {"max-memory", 0, "SIZE", "stop the run when the script holds more than SIZE bytes (K, M, G: KiB, MiB, GiB)",
      [](Options &o, const char *text, std::string &error) {
-         if (parse_size(text, o.max_memory)) return true;
-         error = std::string("--max-memory needs a size from 1 (a whole number, then K, M or G), not '") + text +
-                 "'";
-         return false;
+         return parse_amount(text, o.max_memory, true) ||
+                refuse(error, "max-memory", "a size from 1 (a whole number, then K, M or G)", text);
      }},
     {"help", 'h', nullptr, "show this help and exit",
      [](Options &o, const char *, std::string &) {

@@ -214,30 +214,29 @@ TEST(MemoryLimit, StopsScriptsThatHoldMoreAndMore) {
     }
 }
 
-TEST(MemoryLimit, ReleasedMemoryDoesNotCount) {
-    // Each round builds 8 MB of texts and drops them again: under a 64 MB
-    // limit the 50 rounds run to the end.
-    Script *s = compiled(
-        "s = 'x'; for (i = 0; i < 13; i++) s = s + s; "
-        "for (r = 0; r < 50; r++) { a = new Array(); for (i = 0; i < 1000; i++) a[i] = s + i; a = null; } "
-        "print 'done';");
-    tm_set_memory_limit(s, 64 << 20);
-    tm_script_exec(s);
-    EXPECT_EQ(tm_get_msgcount(s), 0) << messages_of(s);
-    tm_script_free(s);
-}
-
-TEST(MemoryLimit, CyclesAreFreedBeforeTheLimitIsJudged) {
-    // 5,000 pairs that hold each other and 8 KB of text each: 40 MB in all,
-    // under an 8 MB limit, since what only cycles hold is freed first.
-    Script *s = compiled(
-        "s = 'x'; for (i = 0; i < 13; i++) s = s + s; "
-        "for (r = 0; r < 5000; r++) { a = new Object(); b = new Object(); a.t = s + r; a.b = b; b.a = a; } "
-        "print 'done';");
-    tm_set_memory_limit(s, 8 << 20);
-    tm_script_exec(s);
-    EXPECT_EQ(tm_get_msgcount(s), 0) << messages_of(s);
-    tm_script_free(s);
+TEST(MemoryLimit, WhatIsFreedDoesNotCount) {
+    const struct {
+        const char *source;
+        int limit;
+    } cases[] = {
+        // Each round builds 8 MB of texts and drops them again: under a 64 MB
+        // limit the 50 rounds run to the end.
+        {"s = 'x'; for (i = 0; i < 13; i++) s = s + s; "
+         "for (r = 0; r < 50; r++) { a = new Array(); for (i = 0; i < 1000; i++) a[i] = s + i; a = null; }",
+         64 << 20},
+        // 5,000 pairs that hold each other and 8 KB of text each, 40 MB in
+        // all, under an 8 MB limit: what only cycles hold is freed first.
+        {"s = 'x'; for (i = 0; i < 13; i++) s = s + s; "
+         "for (r = 0; r < 5000; r++) { a = new Object(); b = new Object(); a.t = s + r; a.b = b; b.a = a; }",
+         8 << 20},
+    };
+    for (const auto &c : cases) {
+        Script *s = compiled(c.source);
+        tm_set_memory_limit(s, c.limit);
+        tm_script_exec(s);
+        EXPECT_EQ(tm_get_msgcount(s), 0) << c.source << "\n" << messages_of(s);
+        tm_script_free(s);
+    }
 }
 
 // ---- the random generator -------------------------------------------------
