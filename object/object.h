@@ -334,7 +334,8 @@ inline bool SettleDue(const ObjectHeap *heap) { return heap->settle_due != 0; }
 // Reference counting frees an object the moment nothing holds it, but not
 // objects that hold each other in a cycle nothing else reaches.  Every
 // object whose count drops and stays above zero becomes a candidate; once
-// there are enough, the engine collects at its next settle point.  The
+// there are enough, the engine collects at its next settle point (and,
+// whatever their number, before it judges a memory limit passed).  The
 // collection is a trial deletion: starting from the candidates, every count
 // held by a reference from another object it reaches is taken off in a
 // scratch count; an object with a count left over is held from outside
