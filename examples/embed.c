@@ -44,14 +44,6 @@ static Value *twice(Script *script, Value this_value, Value *args, int argc, Val
     return result;
 }
 
-static Value number(double d) {
-    Value v;
-    memset(&v, 0, sizeof v);
-    v.type = TM_NUMBER;
-    v.payload.number = d;
-    return v;
-}
-
 int main(void) {
     Script *script = tm_script_from_source(source);
     if (!script) return 1;
@@ -63,11 +55,7 @@ int main(void) {
     tm_set_output_handler(script, capture);
     tm_set_input_handler(script, answer);
 
-    Value host_function;
-    memset(&host_function, 0, sizeof host_function);
-    host_function.type = TM_HOST_FUNCTION;
-    host_function.payload.host = twice;
-    tm_add_global_property(script, "twice", host_function);
+    tm_add_global_property(script, "twice", tm_host_function(twice));
 
     /* run the top level in slices of 10 instructions */
     int slices = 0;
@@ -84,10 +72,10 @@ int main(void) {
     Value name;
     tm_write_str("origin", &name); /* taken over by tm_add_property */
     tm_add_property(script, point, "name", name);
-    tm_add_property(script, point, "x", number(3));
-    tm_add_property(script, point, "y", number(4));
+    tm_add_property(script, point, "x", tm_number(3));
+    tm_add_property(script, point, "y", tm_number(4));
     ScriptObject *list = tm_construct_array(script);
-    for (int i = 0; i < 4; i++) tm_set_array_elem(script, list, number(i + 1), i);
+    for (int i = 0; i < 4; i++) tm_set_array_elem(script, list, tm_number(i + 1), i);
 
     Value args[2];
     memset(args, 0, sizeof args);

@@ -161,6 +161,24 @@ static_assert(sizeof(Value) == 16, "a Value is 16 bytes");
 _Static_assert(sizeof(Value) == 16, "a Value is 16 bytes");
 #endif
 
+/* Values a host builds to hand to the library: a Number, an Object (the
+ * Value itself holds no count) and a host function. */
+static inline Value tm_number(double number) {
+    Value v = {TM_NUMBER, 0, {0}};
+    v.payload.number = number;
+    return v;
+}
+static inline Value tm_object(ScriptObject *object) {
+    Value v = {TM_OBJECT, 0, {0}};
+    v.payload.object = object;
+    return v;
+}
+static inline Value tm_host_function(HostFunction function) {
+    Value v = {TM_HOST_FUNCTION, 0, {0}};
+    v.payload.host = function;
+    return v;
+}
+
 /* ---- Scripts: create, run, inspect, free ---------------------------------- */
 
 /*

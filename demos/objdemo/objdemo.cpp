@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "demos/host_values.h"
 #include "platform/threads.h"
 #include "tamsel.h"
 
@@ -34,9 +33,9 @@ int truncated(Property *p) {
 Value *GetObj(Script *script, Value, Value *args, int argc, Value *result) {
     release_string_arguments(args, argc);
     ScriptObject *o = tm_construct_object(script);
-    tm_add_property(script, o, "G1", number(155));
-    tm_add_property(script, o, "member2", number(200));
-    tm_add_property(script, o, "member3", number(455));
+    tm_add_property(script, o, "G1", tm_number(155));
+    tm_add_property(script, o, "member2", tm_number(200));
+    tm_add_property(script, o, "member3", tm_number(455));
     std::printf("member3 = %d\n", truncated(tm_get_property(o, "member3")));
     // The library takes this text over and frees it with the property.
     Value hello{};
@@ -46,7 +45,7 @@ Value *GetObj(Script *script, Value, Value *args, int argc, Value *result) {
         std::memcpy(hello.payload.text, "Hello World", 12);
         tm_add_property(script, o, "hello", hello);
     }
-    *result = object(o);
+    *result = tm_object(o);
     return result;
 }
 
@@ -54,16 +53,16 @@ Value *GetObj(Script *script, Value, Value *args, int argc, Value *result) {
 Value *GetArray(Script *script, Value, Value *args, int argc, Value *result) {
     release_string_arguments(args, argc);
     ScriptObject *a = tm_construct_array(script);
-    tm_set_array_elem(script, a, number(155), 0);
-    tm_set_array_elem(script, a, number(200), 1);
-    tm_set_array_elem(script, a, number(455), 2);
+    tm_set_array_elem(script, a, tm_number(155), 0);
+    tm_set_array_elem(script, a, tm_number(200), 1);
+    tm_set_array_elem(script, a, tm_number(455), 2);
     std::printf("array[2] = %d\n", truncated(tm_get_property(a, "2")));
     // The array stores its own copy; this text stays the host's.
     Value again{};
     again.type = TM_STRING;
     again.payload.text = const_cast<char *>("Hello World AGAIN");
     tm_set_array_elem(script, a, again, 3);
-    *result = object(a);
+    *result = tm_object(a);
     return result;
 }
 
@@ -80,12 +79,12 @@ void report_failure(const char *file, Script *script) {
 void worker(const char *file) {
     if (!file) file = DefaultScript;
     Script *script = tm_script_from_file(file);
-    tm_add_global_property(script, "GetObj", host_function(GetObj));
-    tm_add_global_property(script, "GetArray", host_function(GetArray));
+    tm_add_global_property(script, "GetObj", tm_host_function(GetObj));
+    tm_add_global_property(script, "GetArray", tm_host_function(GetArray));
     Value result{};
     result.type = TM_NULL;
     if (script && tm_get_errcount(script) == 0) {
-        Value args[2] = {number(10), number(20)};
+        Value args[2] = {tm_number(10), tm_number(20)};
         tm_call_by_name(script, "myfunc", args, 2, &result);
     } else {
         report_failure(file, script);

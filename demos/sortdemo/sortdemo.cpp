@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "demos/host_values.h"
 #include "platform/threads.h"
 #include "tamsel.h"
 
@@ -43,9 +42,9 @@ const SortKind SelectionSort = {"selectionsort.txt", "selectionsort", false, "SS
 void worker(const SortKind &kind) {
     Script *script = tm_script_from_file(kind.file);
     ScriptObject *array = tm_construct_array(script);
-    for (int i = 0; i < Count; i++) tm_set_array_elem(script, array, number(numbers[i]), i);
+    for (int i = 0; i < Count; i++) tm_set_array_elem(script, array, tm_number(numbers[i]), i);
     if (script && tm_get_errcount(script) == 0) {
-        Value args[3] = {object(array), number(0), number(Count - 1)};
+        Value args[3] = {tm_object(array), tm_number(0), tm_number(Count - 1)};
         Value result{};
         tm_call_by_name(script, kind.function, args, kind.with_bounds ? 3 : 1, &result);
     } else if (!script) {

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "../interface/host_values.h"
 #include "tamsel.h"
 
 namespace {
@@ -105,7 +104,7 @@ private:
         for (int i = 0; i < argc; i++)
             if (args[i].type == TM_STRING) tm_free(args[i].payload.text);
         switch (choice) {
-            case 0: *result = object(tm_construct_object(script)); break;  // count 0: the script's to hold
+            case 0: *result = tm_object(tm_construct_object(script)); break;  // count 0: the script's to hold
             case 1: tm_call_by_name(script, "f", nullptr, 0, result); break;
             case 2: *result = tm_eval(script, "n = n + 1;"); break;
             case 3: tm_script_exec(script); break;  // refused while the script runs
@@ -113,7 +112,7 @@ private:
                 tm_script_free(script);  // takes effect when the outermost call returns
                 self->free_requested_ = true;
                 break;
-            default: *result = number(argc); break;
+            default: *result = tm_number(argc); break;
         }
         return result;
     }
@@ -127,7 +126,7 @@ private:
         tm_set_time_limit(script_, 200);
         tm_set_memory_limit(script_, 64 << 20);
         tm_seed_random(script_, 7);
-        tm_add_global_property(script_, "host", host(host_function));
+        tm_add_global_property(script_, "host", tm_host_function(host_function));
         current_ = this;
     }
 
@@ -177,18 +176,18 @@ private:
     // A value to store; an object handle given away with it.
     Value value() {
         switch (in_.byte() % 5) {
-            case 0: return number(in_.byte());
+            case 0: return tm_number(in_.byte());
             case 1: return text(in_.byte() % 2 ? "some text" : "");
             case 2: {
                 ScriptObject *o = take_handle();
-                return o ? object(o) : number(0);
+                return o ? tm_object(o) : tm_number(0);
             }
             case 3: {
                 Value v{};
                 v.type = TM_NULL;
                 return v;
             }
-            default: return number(-0.5);
+            default: return tm_number(-0.5);
         }
     }
 
@@ -260,13 +259,13 @@ private:
         Value args[2];
         for (int i = 0; i < argc; i++) {
             switch (in_.byte() % 3) {
-                case 0: args[i] = number(i); break;
+                case 0: args[i] = tm_number(i); break;
                 case 1: args[i] = text("arg"); break;  // taken over by the library
                 default: {
                     // The script may keep it and let it go again: the host
                     // gives its handle up.
                     ScriptObject *o = take_handle();
-                    args[i] = o ? object(o) : number(0);
+                    args[i] = o ? tm_object(o) : tm_number(0);
                 }
             }
         }

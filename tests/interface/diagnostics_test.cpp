@@ -9,7 +9,6 @@
 
 #include <unistd.h>
 
-#include "host_values.h"
 #include "tamsel.h"
 
 namespace {
@@ -156,7 +155,7 @@ TEST(Recovery, AHostClearsAFailedCallAndCallsAgain) {
     Value result{};
     tm_call_by_name(run.script, "broken", nullptr, 0, &result);
     EXPECT_EQ(tm_has_failed(run.script), 1);
-    Value arg = number(21);
+    Value arg = tm_number(21);
     // Without clearing, the Script stays stopped, as it always did.
     tm_call_by_name(run.script, "works", &arg, 1, &result);
     EXPECT_EQ(result.type, TM_NULL);
@@ -205,7 +204,7 @@ Value *checked(Script *s, Value, Value *args, int argc, Value *result) {
         tm_clear_error(s);
         return result;
     }
-    *result = number(args[0].payload.number + 1);
+    *result = tm_number(args[0].payload.number + 1);
     return result;
 }
 
@@ -215,7 +214,7 @@ TEST(Recovery, AHostFunctionRaisesAnErrorThatEndsTheRun) {
     Session run("a = checked(1);\nprint a;\nb = checked(-1);\nprint 'not reached';");
     tm_set_user_data(run.script, &state);
     EXPECT_EQ(tm_get_user_data(run.script), &state);
-    tm_add_global_property(run.script, "checked", host(checked));
+    tm_add_global_property(run.script, "checked", tm_host_function(checked));
     EXPECT_EQ(run.exec(), std::vector<std::string>{"3: Exception raised:  negative input"});
     EXPECT_EQ(printed, "2");
     EXPECT_EQ(state.calls, 2);
@@ -230,13 +229,13 @@ TEST(Properties, AddedNamesAreCopied) {
     ScriptObject *o = tm_construct_object(run.script);
     char name[8];
     std::strcpy(name, "0");
-    tm_add_property(run.script, o, name, number(7));
+    tm_add_property(run.script, o, name, tm_number(7));
     std::strcpy(name, "label");
     Value label{};
     tm_write_str("x", &label);
     tm_add_property(run.script, o, name, label);
     std::strcpy(name, "zzzzz");  // the host's buffer changes; the properties keep their names
-    tm_add_global_property(run.script, "o", object(o));
+    tm_add_global_property(run.script, "o", tm_object(o));
     Value result{};
     tm_call_by_name(run.script, "show", nullptr, 0, &result);
     EXPECT_EQ(printed, "7x");

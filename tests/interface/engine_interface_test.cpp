@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "host_values.h"
 #include "tamsel.h"
 
 namespace {
@@ -50,7 +49,7 @@ protected:
 
 TEST_F(Running, CallByNameWorksBeforeTheTopLevelRan) {
     compile("function add(a, b) { return a + b; } print('top level ran');");
-    Value r = call("add", {number(2), number(3)});
+    Value r = call("add", {tm_number(2), tm_number(3)});
     ASSERT_EQ(r.type, TM_NUMBER);
     EXPECT_EQ(r.payload.number, 5);
     EXPECT_EQ(printed, "");

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "host_values.h"
 #include "tamsel.h"
 
 namespace {
@@ -20,12 +19,12 @@ Value *make_record(Script *s, Value, Value *args, int argc, Value *result) {
     tm_write_str(argc > 0 && args[0].type == TM_STRING ? args[0].payload.text : "none", &tag);
     tm_add_property(s, o, "tag", tag);
     ScriptObject *list = tm_construct_array(s);
-    tm_set_array_elem(s, list, number(1), 0);
-    tm_set_array_elem(s, list, number(2), 1);
+    tm_set_array_elem(s, list, tm_number(1), 0);
+    tm_set_array_elem(s, list, tm_number(2), 1);
     Value list_value{};
     list_value.type = TM_OBJECT;
     list_value.payload.object = list;
-    tm_set_property_data(s, tm_add_property(s, o, "list", number(0)), list_value);
+    tm_set_property_data(s, tm_add_property(s, o, "list", tm_number(0)), list_value);
     for (int i = 0; i < argc; i++)
         if (args[i].type == TM_STRING) tm_free(args[i].payload.text);
     result->type = TM_OBJECT;
@@ -39,7 +38,7 @@ Value *sum(Script *, Value, Value *args, int argc, Value *result) {
         if (args[i].type == TM_NUMBER) total += args[i].payload.number;
         if (args[i].type == TM_STRING) tm_free(args[i].payload.text);
     }
-    *result = number(total);
+    *result = tm_number(total);
     return result;
 }
 
@@ -71,7 +70,7 @@ TEST(HostFunctions, CalledFromScriptsWithObjectsBuiltByTheHost) {
 
 TEST(HostFunctions, CallByNameReachesHostAndScriptFunctions) {
     Script *s = script_with_hosts("function twice(x) { return sum(x, x); }");
-    Value args[1] = {number(21)};
+    Value args[1] = {tm_number(21)};
     Value result{};
     tm_call_by_name(s, "twice", args, 1, &result);
     EXPECT_EQ(result.type, TM_NUMBER);
@@ -99,7 +98,7 @@ TEST(HostFunctions, ObjectArgumentsStayTheHosts) {
         "function keep(a) { var local = a; local = 0; return a.length; }"
         "function sortIt(a) { a.sort(function (x, y) { return x - y; }); return a[0]; }");
     ScriptObject *array = tm_construct_array(s);
-    for (int i = 0; i < 5; i++) tm_set_array_elem(s, array, number(5 - i), i);
+    for (int i = 0; i < 5; i++) tm_set_array_elem(s, array, tm_number(5 - i), i);
     Value args[1]{};
     args[0].type = TM_OBJECT;
     args[0].payload.object = array;

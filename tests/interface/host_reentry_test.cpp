@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "host_values.h"
 #include "tamsel.h"
 
 namespace {
@@ -120,14 +119,14 @@ TEST(Interface, AddedObjectsAreCountedByTheirProperty) {
         "function use(x) { return x.v; }"
         "function replace() { h2 = 0; return 1; }");
     ScriptObject *built = tm_construct_object(s);
-    tm_add_property(s, built, "v", number(7));
-    tm_add_global_property(s, "h", object(built));
+    tm_add_property(s, built, "v", tm_number(7));
+    tm_add_global_property(s, "h", tm_object(built));
     ScriptObject *second = tm_construct_object(s);
-    tm_add_property(s, second, "v", number(8));
-    tm_add_global_property(s, "h2", object(second));
+    tm_add_property(s, second, "v", tm_number(8));
+    tm_add_global_property(s, "h2", tm_object(second));
     tm_script_exec(s);
     for (int i = 0; i < 3; i++) {
-        Value arg = object(built);
+        Value arg = tm_object(built);
         Value r;
         tm_call_by_name(s, "use", &arg, 1, &r);
         ASSERT_EQ(r.type, TM_NUMBER);
@@ -167,7 +166,7 @@ void free_from_handler(const char *) {
 TEST(Interface, ScriptFreedByAHostFunctionGoesWhenTheRunReturns) {
     host_calls = 0;
     Script *s = compile("var o = {a: [1, 2]}; function f(x) { quit(); print('after'); } f(o); print('not reached');");
-    tm_add_global_property(s, "quit", host(free_the_script));
+    tm_add_global_property(s, "quit", tm_host_function(free_the_script));
     tm_script_exec(s);
     EXPECT_EQ(host_calls, 1);
     EXPECT_EQ(printed, "");
@@ -188,7 +187,7 @@ TEST(Interface, ScriptFreedByTheOutputHandlerGoesWhenTheCallReturns) {
 TEST(Interface, ExecFromAHostFunctionIsRefused) {
     host_calls = 0;
     Script *s = compile("var n = 0; function f() { n++; var r = again(); print(typeof r); } f(); f();");
-    tm_add_global_property(s, "again", host(exec_again));
+    tm_add_global_property(s, "again", tm_host_function(exec_again));
     tm_script_exec(s);
     EXPECT_EQ(host_calls, 2);
     EXPECT_EQ(printed, "objectobject");  // the refused call gives Null

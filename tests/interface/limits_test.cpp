@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "host_values.h"
 #include "tamsel.h"
 
 namespace {
@@ -135,13 +134,13 @@ TEST(StepLimit, CountsEachRunFromZeroAndAllowsExactlyItsSteps) {
     tm_set_step_limit(s, 5000);
     for (int run = 0; run < 3; run++) {
         Value r{};
-        tm_call_by_name(s, "f", std::vector<Value>{number(100)}.data(), 1, &r);
+        tm_call_by_name(s, "f", std::vector<Value>{tm_number(100)}.data(), 1, &r);
         ASSERT_EQ(r.type, TM_NUMBER) << messages_of(s);
         EXPECT_EQ(r.payload.number, 100);
     }
     EXPECT_EQ(tm_get_msgcount(s), 0);
     Value r{};
-    tm_call_by_name(s, "f", std::vector<Value>{number(100000)}.data(), 1, &r);
+    tm_call_by_name(s, "f", std::vector<Value>{tm_number(100000)}.data(), 1, &r);
     EXPECT_EQ(messages_of(s).find("step limit exceeded") != std::string::npos, true) << messages_of(s);
     tm_script_free(s);
 }

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host_values.h"
 #include "tamsel.h"
 
 namespace {
@@ -23,8 +22,8 @@ protected:
 
 TEST_F(PropertyInterface, AddingTheSameNameTwiceKeepsOnePropertyWithTheSecondValue) {
     ScriptObject *o = tm_construct_object(script);
-    Property *first = tm_add_property(script, o, "x", number(1));
-    Property *second = tm_add_property(script, o, "x", number(2));
+    Property *first = tm_add_property(script, o, "x", tm_number(1));
+    Property *second = tm_add_property(script, o, "x", tm_number(2));
     EXPECT_EQ(first, second);
     EXPECT_EQ(tm_get_property_data(tm_get_property(o, "x")).payload.number, 2);
     tm_free_object(script, o);
@@ -32,10 +31,10 @@ TEST_F(PropertyInterface, AddingTheSameNameTwiceKeepsOnePropertyWithTheSecondVal
 
 TEST_F(PropertyInterface, ReadOnlyPropertiesKeepTheirValue) {
     ScriptObject *o = tm_construct_object(script);
-    Property *p = tm_add_property(script, o, "k", number(1));
+    Property *p = tm_add_property(script, o, "k", tm_number(1));
     tm_set_property_flag(p, TM_READONLY);
-    EXPECT_EQ(tm_add_property(script, o, "k", number(2)), p);
-    tm_set_property_data(script, p, number(3));
+    EXPECT_EQ(tm_add_property(script, o, "k", tm_number(2)), p);
+    tm_set_property_data(script, p, tm_number(3));
     EXPECT_EQ(tm_get_property_data(p).payload.number, 1);
     EXPECT_EQ(tm_get_property_flags(p) & TM_READONLY, TM_READONLY);
     tm_free_object(script, o);
@@ -43,7 +42,7 @@ TEST_F(PropertyInterface, ReadOnlyPropertiesKeepTheirValue) {
 
 TEST_F(PropertyInterface, SetPropertyDataCopiesStringsAndCountsObjects) {
     ScriptObject *o = tm_construct_object(script);
-    Property *p = tm_add_property(script, o, "s", number(0));
+    Property *p = tm_add_property(script, o, "s", tm_number(0));
     Value text{};
     text.type = TM_STRING;
     text.payload.text = const_cast<char *>("host literal");  // copied, so a literal is safe
@@ -52,7 +51,7 @@ TEST_F(PropertyInterface, SetPropertyDataCopiesStringsAndCountsObjects) {
     EXPECT_NE(tm_get_property_data(p).payload.text, text.payload.text);
 
     ScriptObject *inner = tm_construct_object(script);
-    tm_set_property_data(script, p, object(inner));
+    tm_set_property_data(script, p, tm_object(inner));
     EXPECT_EQ(count_of(inner), 1);
     tm_free_object(script, o);  // releases inner with it: LeakSanitizer checks
 }
@@ -60,10 +59,10 @@ TEST_F(PropertyInterface, SetPropertyDataCopiesStringsAndCountsObjects) {
 TEST_F(PropertyInterface, DeleteRules) {
     ScriptObject *o = tm_construct_object(script);
     EXPECT_EQ(tm_delete_property(script, o, "missing"), 1);
-    tm_set_property_flag(tm_add_property(script, o, "fixed", number(1)), TM_DONTDELETE);
+    tm_set_property_flag(tm_add_property(script, o, "fixed", tm_number(1)), TM_DONTDELETE);
     EXPECT_EQ(tm_delete_property(script, o, "fixed"), 0);
     EXPECT_NE(tm_get_property(o, "fixed"), nullptr);
-    tm_add_global_property(script, "hostGlobal", number(5));
+    tm_add_global_property(script, "hostGlobal", tm_number(5));
     EXPECT_EQ(tm_delete_global_property(script, "hostGlobal"), 1);
     EXPECT_EQ(tm_get_global_property(script, "hostGlobal"), nullptr);
     tm_free_object(script, o);
@@ -72,25 +71,25 @@ TEST_F(PropertyInterface, DeleteRules) {
 TEST_F(PropertyInterface, ArrayElementsExtendTheLength) {
     ScriptObject *a = tm_construct_array(script);
     ASSERT_NE(a, nullptr);
-    tm_set_array_elem(script, a, number(7), 5);
+    tm_set_array_elem(script, a, tm_number(7), 5);
     EXPECT_EQ(tm_get_property_data(tm_get_property(a, "length")).payload.number, 6);
     for (const char *absent : {"0", "1", "4"}) EXPECT_EQ(tm_get_property(a, absent), nullptr) << absent;
-    tm_set_array_elem(script, a, number(8), 2);
+    tm_set_array_elem(script, a, tm_number(8), 2);
     EXPECT_EQ(tm_get_property_data(tm_get_property(a, "length")).payload.number, 6);
     Value text{};
     text.type = TM_STRING;
     text.payload.text = const_cast<char *>("copied");
     tm_set_array_elem(script, a, text, 0);
     EXPECT_STREQ(tm_get_property_data(tm_get_property(a, "0")).payload.text, "copied");
-    tm_set_array_elem(script, a, number(1), -1);  // negative: ignored
-    tm_set_array_elem(script, a, number(1), 2147483647);
+    tm_set_array_elem(script, a, tm_number(1), -1);  // negative: ignored
+    tm_set_array_elem(script, a, tm_number(1), 2147483647);
     EXPECT_EQ(tm_get_property_data(tm_get_property(a, "length")).payload.number, 2147483648.0);
     tm_free_object(script, a);
 }
 
 TEST_F(PropertyInterface, ArrayElementOnAPlainObjectChangesNothing) {
     ScriptObject *o = tm_construct_object(script);
-    tm_set_array_elem(script, o, number(1), 0);
+    tm_set_array_elem(script, o, tm_number(1), 0);
     EXPECT_EQ(tm_get_property(o, "0"), nullptr);
     tm_free_object(script, o);
 }
