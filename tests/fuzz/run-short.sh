@@ -18,21 +18,9 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=De
   -DTAMSEL_NO_POOLS=ON >/dev/null
 cmake --build "$build" --target fuzz_compile fuzz_run fuzz_slices fuzz_host -j 2
 
-# Each target's corpus starts from the one in the tree: the repository's
-# scripts for the targets that read a script, tests/fuzz/corpus/TARGET/ and
-# the inputs of past findings (tests/fuzz/regressions/TARGET/) for all.
+# Each target's corpus starts from the one in the tree.
+"$root/tests/fuzz/seed-corpus.sh" "$root" "$build"
 targets=(fuzz_compile fuzz_run fuzz_slices fuzz_host)
-for target in "${targets[@]}"; do
-  corpus="$build/fuzz-corpus/$target"
-  mkdir -p "$corpus"
-  sources=("$root/tests/fuzz/corpus/$target"/* "$root/tests/fuzz/regressions/$target"/*)
-  if [ "$target" != fuzz_host ]; then
-    sources+=("$root"/tests/scripts/*.js "$root"/examples/*.js "$root"/tests/fuzz/seeds/*)
-  fi
-  for input in "${sources[@]}"; do
-    [ -f "$input" ] && cp -n "$input" "$corpus/" 2>/dev/null || true
-  done
-done
 
 cd "$build"
 for target in "${targets[@]}"; do
