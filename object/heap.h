@@ -18,6 +18,10 @@ struct ScopeNode {
     ScriptObject *object;
     ScopeNode *next;
     uint64_t serial;
+    // The nearest node further out that has an object: lookups pass over the
+    // blocks that bind nothing at one step.  (Only the innermost node gains
+    // an object late, and no node lies inside it then.)
+    ScopeNode *outer;
 };
 
 struct PropertyIndex;  // object/property_index.h

@@ -733,6 +733,24 @@ Property *FindVisibleProperty(const char *name, ScriptObject *o) {
     return FindProperty(name, o->prototype);
 }
 
+Property *FindVisibleElement(uint32_t element, ScriptObject *o) {
+    if (!o) return nullptr;
+    IndexName formatted(element < SharedElementNames ? 0 : element);
+    const char *name = element < SharedElementNames ? shared_names.text[element] : formatted.text;
+    if (record_of(o)->property_count >= IndexedListLength) {
+        const PropertyIndex *index = ListIndex(o);
+        bool known;
+        Property *p = IndexFindElement(index, element, known);
+        if (known && index->duplicates == 0) return p && visible(p) ? p : FindProperty(name, o->prototype);
+    }
+    return FindVisibleProperty(name, o);
+}
+
+Property *FindOwnLength(ScriptObject *o) {
+    if (o && record_of(o)->property_count >= IndexedListLength) return ListIndex(o)->length;
+    return FindOwnProperty("length", o);
+}
+
 Property *FindInternalProperty(const char *name, ScriptObject *o) {
     for (; o; o = o->prototype)
         if (Property *p = find_own_where(name, o, internal)) return p;
@@ -893,6 +911,7 @@ ScopeNode *AllocScopeNode(ObjectHeap *s) {
     }
     n->object = nullptr;
     n->next = nullptr;
+    n->outer = nullptr;
     return n;
 }
 
@@ -923,6 +942,7 @@ ScopeNode *push_node(ObjectHeap *s, ScriptObject *o) {
     node->object = o;
     node->serial = o ? record_of(o)->serial : ++s->allocation_serial;
     node->next = s->scope_chain;
+    node->outer = ScopeWithObject(node->next);
     s->scope_chain = node;
     return node;
 }

@@ -249,6 +249,11 @@ void ForgetCodeNote(ObjectHeap *heap, const int32_t *code);
 void RenameProperty(Property *property, char *name);
 void SwapPropertyNames(Property *a, Property *b);
 Property *FindVisibleProperty(const char *name, ScriptObject *object);
+// FindVisibleProperty for the name of element `element`: a long list finds
+// it in its index's element table, without formatting the name.
+Property *FindVisibleElement(uint32_t element, ScriptObject *object);
+// FindOwnProperty("length", object), from the index of a long list.
+Property *FindOwnLength(ScriptObject *object);
 Property *FindInternalProperty(const char *name, ScriptObject *object);
 int HasVisibleProperty(const char *name, ScriptObject *object);
 Value GetValueByName(const char *name, ScriptObject *object);
@@ -298,6 +303,8 @@ ScriptObject *PushShapedScope(ObjectHeap *heap, const ScopeShape *shape, const V
 // Pushes a scope whose object is made only when something is stored in it:
 // a block that binds nothing costs no object.  Lookups pass over it.
 void PushLazyScope(ObjectHeap *heap);
+// The node itself when it has an object, else the nearest such node further out.
+inline ScopeNode *ScopeWithObject(ScopeNode *node) { return node && !node->object ? node->outer : node; }
 // The node's scope object, made now if it was not yet.
 ScriptObject *MakeScopeObject(ObjectHeap *heap, ScopeNode *node);
 inline ScriptObject *ScopeObject(ObjectHeap *heap, ScopeNode *node) {

@@ -1,5 +1,7 @@
 #include "object/property_index.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -16,6 +18,43 @@ uint32_t hash_name(const char *name) {
 }
 
 bool live(const Property *slot) { return slot && slot != TombstoneSlot; }
+
+bool is_length(const char *name) { return name[0] == 'l' && __builtin_strcmp(name, "length") == 0; }
+
+// The element a name stands for, or -1.
+int64_t element_of(const char *name) {
+    int64_t element = IndexOfName(name);
+    return element <= UINT32_MAX ? element : -1;
+}
+
+// The entry for `name` became `entry` (null when it has none left).
+void entry_changed(PropertyIndex *index, const char *name, Property *entry) {
+    if (is_length(name)) {
+        index->length = entry;
+        return;
+    }
+    int64_t element = element_of(name);
+    if (element >= 0 && element < index->element_capacity) index->elements[element] = entry;
+}
+
+// The element table covers at least the elements below `wanted`, so long as
+// that keeps it within a few times the number of entries: a sparse array's
+// far elements are found by name.
+void cover_elements(PropertyIndex *index, int64_t wanted) {
+    if (wanted <= index->element_capacity || wanted > 4 * static_cast<int64_t>(index->used) + 64) return;
+    uint32_t capacity = index->element_capacity ? index->element_capacity : 16;
+    while (capacity < wanted) capacity *= 2;
+    auto *elements = static_cast<Property **>(std::calloc(capacity, sizeof(Property *)));
+    if (!elements) throw std::bad_alloc();
+    std::free(index->elements);
+    index->elements = elements;
+    index->element_capacity = capacity;
+    for (uint32_t i = 0; i < index->capacity; i++) {
+        if (!live(index->slots[i])) continue;
+        int64_t element = element_of(index->slots[i]->name);
+        if (element >= 0 && element < capacity) elements[element] = index->slots[i];
+    }
+}
 
 // The slot holding the entry named `name`, or the free slot where it would go.
 Property **slot_for(const PropertyIndex *index, const char *name) {
@@ -70,7 +109,11 @@ PropertyIndex *BuildPropertyIndex(Property *first, uint32_t length) {
         throw;
     }
     index->duplicates = 0;
+    index->elements = nullptr;
+    index->element_capacity = 0;
+    index->length = nullptr;
     // The first of each name in list order is the one entered.
+    int64_t last_element = -1;
     for (Property *p = first; p; p = p->next) {
         Property **slot = slot_for(index, p->name);
         if (live(*slot)) {
@@ -79,12 +122,21 @@ PropertyIndex *BuildPropertyIndex(Property *first, uint32_t length) {
         }
         *slot = p;
         index->used++;
+        if (is_length(p->name)) index->length = p;
+        last_element = std::max(last_element, element_of(p->name));
+    }
+    try {
+        cover_elements(index, last_element + 1);
+    } catch (...) {
+        FreePropertyIndex(index);
+        throw;
     }
     return index;
 }
 
 void FreePropertyIndex(PropertyIndex *index) {
     if (!index) return;
+    std::free(index->elements);
     std::free(index->slots);
     std::free(index);
 }
@@ -104,6 +156,14 @@ void IndexPrepended(PropertyIndex *index, Property *p) {
         index->used++;
     }
     *slot = p;
+    if (is_length(p->name)) {
+        index->length = p;
+        return;
+    }
+    int64_t element = element_of(p->name);
+    if (element < 0) return;
+    cover_elements(index, element + 1);
+    if (element < index->element_capacity) index->elements[element] = p;
 }
 
 void IndexRemoved(PropertyIndex *index, Property *p, Property *first) {
@@ -120,10 +180,12 @@ void IndexRemoved(PropertyIndex *index, Property *p, Property *first) {
             if (q != p && SameName(q->name, p->name)) {
                 *slot = q;
                 index->duplicates--;
+                entry_changed(index, p->name, q);
                 return;
             }
         }
     }
+    entry_changed(index, p->name, nullptr);
     *slot = TombstoneSlot;
     index->used--;
     index->tombstones++;

@@ -14,6 +14,12 @@ struct PropertyIndex {
     uint32_t used;         // live entries
     uint32_t tombstones;
     uint32_t duplicates;   // properties whose name an earlier one in the list also has
+    // The entries of the element names below element_capacity, by index (null:
+    // no such name), and the entry of "length": an element or an array's
+    // length is found without hashing or formatting its name.
+    Property **elements;
+    uint32_t element_capacity;  // 0 or a power of two
+    Property *length;
 };
 
 // Lists shorter than this are scanned; at this length an index is built
@@ -28,6 +34,12 @@ void FreePropertyIndex(PropertyIndex *index);
 
 // The first property named `name` in list order, or null.
 Property *IndexFind(const PropertyIndex *index, const char *name);
+// IndexFind for the name of element `element`; `known` is false when the
+// element lies beyond the table and must be looked up by name.
+inline Property *IndexFindElement(const PropertyIndex *index, uint32_t element, bool &known) {
+    known = element < index->element_capacity;
+    return known ? index->elements[element] : nullptr;
+}
 // `property` was put at the head of the list.
 void IndexPrepended(PropertyIndex *index, Property *property);
 // `property` left the list whose head is now `first`; call before its name

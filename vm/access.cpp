@@ -23,6 +23,13 @@ uint64_t leading_index(const char *name) {
     return n;
 }
 
+// True for a Number that is a whole number from 0 to 2^32 - 1.
+bool is_uint32(const Value &v) {
+    if (!is(v, ValueType::Number)) return false;
+    double n = v.payload.number;
+    return n >= 0 && n <= 4294967295.0 && n == static_cast<double>(static_cast<uint32_t>(n));
+}
+
 // The flag a stored Value gets under the store rule: borrowed payloads are NotOwned.
 uint32_t ownership_flag(Machine *s, const Value &v) {
     switch (type_of(v)) {
@@ -37,7 +44,7 @@ uint32_t ownership_flag(Machine *s, const Value &v) {
 }
 
 void set_array_length(Machine *s, ScriptObject *array, double length) {
-    if (Property *p = FindOwnProperty("length", array)) StoreValue(s, p, number_value(length));
+    if (Property *p = FindOwnLength(array)) StoreValue(s, p, number_value(length));
     else PrependProperty(s, "length", number_value(length), DontEnum | DontDelete, array);
 }
 
@@ -46,7 +53,9 @@ void set_array_length(Machine *s, ScriptObject *array, double length) {
 bool apply_array_rules(Machine *s, Property *p, const Value &v) {
     ScriptObject *array = p->owner;
     if (!array || class_of(array) != ObjectClass::Array || !p->name || !p->name[0]) return true;
-    double length = NumberOf(s, ToUint32(s, GetValueByName("length", array)));
+    Property *own_length = FindOwnLength(array);
+    Value length_value = own_length ? own_length->value : GetValueByName("length", array->prototype);
+    double length = is_uint32(length_value) ? length_value.payload.number : NumberOf(s, ToUint32(s, length_value));
     if (is_digit(p->name[0])) {
         double index = static_cast<double>(leading_index(p->name));
         if (index >= length) set_array_length(s, array, index + 1);
@@ -157,12 +166,12 @@ namespace {
 }
 
 // The lookup remembered for the name at `index`.
-RememberedLookup &name_lookup(Machine *s, int index) {
+NameLookup &name_lookup(Machine *s, int index) {
     if (index >= s->name_lookup_count) [[unlikely]] {
         int count = std::max(index + 1, s->name_lookup_count * 2);
-        auto *lookups = static_cast<RememberedLookup *>(std::realloc(s->name_lookups, sizeof(RememberedLookup) * count));
+        auto *lookups = static_cast<NameLookup *>(std::realloc(s->name_lookups, sizeof(NameLookup) * count));
         if (!lookups) throw std::bad_alloc();
-        for (int i = s->name_lookup_count; i < count; i++) lookups[i] = {nullptr, 0, 0, nullptr};
+        for (int i = s->name_lookup_count; i < count; i++) lookups[i] = NameLookup{};
         s->name_lookups = lookups;
         s->name_lookup_count = count;
     }
@@ -170,18 +179,24 @@ RememberedLookup &name_lookup(Machine *s, int index) {
 }
 
 // The binding `name` stands for along the scope chain, or null.  Where the
-// name was last found is remembered: a scope whose list has not changed
-// since answers without a search.
+// name was last found is remembered, and the first scope found not to bind
+// it: a scope whose list has not changed since answers without a search.
+// (A block's scope that holds only the block's temporaries then costs a
+// loop's lookups nothing.)
 Property *find_binding(Machine *s, int index, const char *name) {
-    RememberedLookup &last = name_lookup(s, index);
-    for (ScopeNode *node = s->scope_chain; node; node = node->next) {
+    NameLookup &last = name_lookup(s, index);
+    bool passed_one = false;
+    // A block's scope not made yet holds nothing: lookups pass over it.
+    for (ScopeNode *node = ScopeWithObject(s->scope_chain); node; node = node->outer) {
         ScriptObject *o = node->object;
-        if (!o) continue;  // a block's scope not made yet holds nothing
-        if (Recalls(last, o)) return last.property;
+        if (Recalls(last.found, o)) return last.found.property;
+        if (Recalls(last.passed, o)) continue;
         if (Property *p = FindOwnPropertyByInternedName(name, o)) {
-            Remember(last, o, p);
+            Remember(last.found, o, p);
             return p;
         }
+        if (!passed_one) Remember(last.passed, o, nullptr);
+        passed_one = true;
     }
     return nullptr;
 }
@@ -373,6 +388,14 @@ void op_get_element(Run &run) {
     if (!o) {
         drop_owned(key);
         return;
+    }
+    // A whole-number key names an element: an own one is found by its index.
+    if (Value k = FollowReference(key); is_uint32(k)) {
+        Property *p = FindVisibleElement(static_cast<uint32_t>(k.payload.number), o);
+        if (p && p->owner == o) {
+            push_value(s, reference_value(p));
+            return;
+        }
     }
     Value key_value = is(key, ValueType::Reference) ? owned_copy(key) : key;
     char number_text[24];

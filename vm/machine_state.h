@@ -50,6 +50,14 @@ struct RunLimits {
     const char *passed;         // the message of the limit this run passed; null while none
 };
 
+// What the engine remembers of one name's lookups along the scope chain:
+// the scope it was last found in, and the innermost scope last searched in
+// vain.
+struct NameLookup {
+    RememberedLookup found;
+    RememberedLookup passed;
+};
+
 struct Machine : ObjectHeap, MessageList {
     // The Script this machine belongs to, as host and built-in functions receive it.
     Script *script;
@@ -76,7 +84,7 @@ struct Machine : ObjectHeap, MessageList {
     RememberedGlobal *hidden_slots;
     int hidden_slot_count;
     // Where each name was last found along the scope chain, by name index.
-    RememberedLookup *name_lookups;
+    NameLookup *name_lookups;
     int name_lookup_count;
 
     Value *value_stack;
