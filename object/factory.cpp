@@ -31,6 +31,12 @@ Property *RecallGlobal(ObjectHeap *heap, RememberedGlobal &slot, const char *nam
     return p;
 }
 
+Property *FindGlobalThis(ObjectHeap *heap) {
+    constexpr int this_slot = GlobalSlotCount - 1;
+    static_assert(SlotNames[this_slot][0] == 't' && SlotNames[this_slot][4] == '\0');
+    return RecallGlobal(heap, heap->global_slots[this_slot], SlotNames[this_slot]);
+}
+
 Property *FindGlobalProperty(ObjectHeap *heap, const char *name) {
     for (int i = 0; i < GlobalSlotCount; i++)
         if (SameName(SlotNames[i], name)) return RecallGlobal(heap, heap->global_slots[i], name);

@@ -16,6 +16,8 @@ ScriptObject *GetPrototypeByName(ObjectHeap *heap, const char *global_name);
 // The global object's own property `name`; the prototypes' globals and
 // "this" are remembered between lookups.
 Property *FindGlobalProperty(ObjectHeap *heap, const char *name);
+// FindGlobalProperty(heap, "this"), which every call entered looks up.
+Property *FindGlobalThis(ObjectHeap *heap);
 // The global object's own property `name`, through `slot`: the record it
 // remembers when that is still valid, else the one looked up now (then
 // remembered).

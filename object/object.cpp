@@ -933,7 +933,7 @@ ScriptObject *new_scope_object(ObjectHeap *s) {
     ScriptObject *o = AllocObject(s);
     set_class(o, ObjectClass::Object);
     // The chain's own count: a scope object stored elsewhere (`var self = this`) outlives its pop.
-    RetainObject(s, o);
+    record_of(o)->count = PrependProperty(s, RefCountName, number_value(1), HiddenCountFlags, o);
     return o;
 }
 

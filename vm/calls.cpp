@@ -418,7 +418,7 @@ namespace {
 // What a function entered from a native runs on: the global "this", which
 // call and apply set for the duration of their run.
 Value global_this_value(Machine *s) {
-    Property *global_this = FindGlobalProperty(s, "this");
+    Property *global_this = FindGlobalThis(s);
     return global_this ? global_this->value : null_value();
 }
 
