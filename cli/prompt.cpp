@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include <dlfcn.h>
 #include <editline/readline.h>
 
 #include "cli/messages.h"
@@ -13,6 +14,52 @@
 namespace {
 
 const char PromptName[] = "(prompt)";
+
+// Line editing and history come from libedit, loaded when the prompt starts:
+// a command that runs a script never maps it.  Where it cannot be loaded,
+// lines are read as they come.
+class LineReader {
+public:
+    LineReader() {
+        for (const char *name : {"libedit.so.2", "libedit.so.0", "libedit.so"}) {
+            library_ = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+            if (library_) break;
+        }
+        if (!library_) return;
+        read_ = reinterpret_cast<decltype(&readline)>(dlsym(library_, "readline"));
+        remember_ = reinterpret_cast<decltype(&add_history)>(dlsym(library_, "add_history"));
+    }
+    ~LineReader() {
+        if (library_) dlclose(library_);
+    }
+    LineReader(const LineReader &) = delete;
+    LineReader &operator=(const LineReader &) = delete;
+
+    // The next line without its line break, on the C heap; null at the end of input.
+    char *read(const char *prompt) {
+        if (read_ && remember_) {
+            char *line = read_(prompt);
+            if (line && line[0]) remember_(line);
+            return line;
+        }
+        std::fputs(prompt, stdout);
+        std::fflush(stdout);
+        char *line = nullptr;
+        size_t capacity = 0;
+        ssize_t length = getline(&line, &capacity, stdin);
+        if (length < 0) {
+            std::free(line);
+            return nullptr;
+        }
+        if (length > 0 && line[length - 1] == '\n') line[length - 1] = '\0';
+        return line;
+    }
+
+private:
+    void *library_ = nullptr;
+    decltype(&readline) read_ = nullptr;
+    decltype(&add_history) remember_ = nullptr;
+};
 
 // Whether the last text printed ended its line: the prompt starts on a
 // line of its own.  (The command runs one Script on one thread.)
@@ -64,14 +111,14 @@ int run_prompt(const Options &options) {
     apply_limits(script, options);
     tm_set_output_handler(script, write_output);
     std::printf("tamsel %s: statements end with ';'.  exit; or Ctrl-D leaves.\n", tm_version());
+    LineReader reader;
     std::string pending;
     for (;;) {
-        char *line = readline(pending.empty() ? "> " : ">> ");
+        char *line = reader.read(pending.empty() ? "> " : ">> ");
         if (!line) {
             std::printf("\n");
             break;
         }
-        if (line[0]) add_history(line);
         pending += line;
         pending += '\n';
         std::free(line);

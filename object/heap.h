@@ -45,6 +45,9 @@ struct ObjectRecord {
     // Changes whenever the list gains, loses or renames a property: a lookup
     // remembered under the same version still holds (see RememberedLookup).
     uint32_t list_version;
+    // One bit (NameFilterBit) for each name the list has held: a lookup of a
+    // name whose bit is clear passes over the object without a search.
+    uint64_t name_filter;
     ScriptObject object;
 };
 

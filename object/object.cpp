@@ -145,6 +145,7 @@ constexpr auto internal = [](const Property *p) { return (p->flags & Internal) !
 template <class F>
 Property *find_own_where(const char *name, ScriptObject *o, F wanted) {
     constexpr bool unfiltered = std::is_same_v<F, decltype(any)>;
+    if (!MayHoldName(o, name)) return nullptr;
     Property *p = o->properties;
     if (record_of(o)->property_count >= IndexedListLength) {
         for (int k = 0; p && k < ListHeadScanned; p = p->next, k++)
@@ -309,6 +310,7 @@ void clear_into(ObjectHeap *s, ScriptObject *o, Sweep *sweep) {
     o->prototype = nullptr;
     set_class(o, ObjectClass::None);
     record_of(o)->property_count = 0;
+    record_of(o)->name_filter = 0;
     record_of(o)->list_version++;
     record_of(o)->count = nullptr;
     drop_index(record_of(o));
@@ -441,6 +443,7 @@ ScriptObject *AllocObject(ObjectHeap *s) {
     r->cycle_slot = 0;
     r->list_version = 0;
     r->property_count = 0;
+    r->name_filter = 0;
     r->index = nullptr;
     r->count = nullptr;
     o->prototype = nullptr;
@@ -701,6 +704,7 @@ namespace {
 void forget_list_caches(ScriptObject *o) {
     if (!o) return;
     record_of(o)->list_version++;
+    record_of(o)->name_filter = ~uint64_t{0};
     drop_index(record_of(o));
     record_of(o)->count = nullptr;
 }
@@ -787,6 +791,7 @@ Property *PrependProperty(ObjectHeap *s, const char *name, Value value, uint32_t
     ObjectRecord *r = record_of(o);
     r->property_count++;
     r->list_version++;
+    r->name_filter |= NameFilterBit(name);
     if (r->index) IndexPrepended(r->index, p);
     return p;
 }

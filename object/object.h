@@ -147,11 +147,23 @@ constexpr int ListHeadScanned = 4;
 // FindOwnProperty for a long list: its newest few properties, then its index.
 Property *FindOwnPropertyInLongList(const char *name, ScriptObject *object);
 
+// The bit of an object's name filter that stands for `name`: it depends on
+// the first two characters only, so that it costs the same for any name.
+inline uint64_t NameFilterBit(const char *name) {
+    unsigned first = static_cast<unsigned char>(name[0]);
+    unsigned second = first ? static_cast<unsigned char>(name[1]) : 0;
+    return uint64_t{1} << ((first * 5 + second * 3 + (second >> 4)) & 63);
+}
+// False when the object's list has never held a property named `name`.
+inline bool MayHoldName(const ScriptObject *object, const char *name) {
+    return (RecordOf(object)->name_filter & NameFilterBit(name)) != 0;
+}
+
 // The own property named `name`, or null (also for a null object).  Names
 // from the pools mostly match by pointer; a long list is looked up in its
 // index.
 inline Property *FindOwnProperty(const char *name, ScriptObject *object) {
-    if (!object) return nullptr;
+    if (!object || !MayHoldName(object, name)) return nullptr;
     if (RecordOf(object)->property_count >= IndexedListLength) return FindOwnPropertyInLongList(name, object);
     for (Property *p = object->properties; p; p = p->next)
         if (SameName(p->name, name)) return p;
@@ -165,7 +177,7 @@ inline void MarkNameInterned(Property *p) { PropertyRecordOf(p)->name_interned =
 // FindOwnProperty and FindProperty for a name the Script interned: a record
 // whose name is interned too and sits elsewhere holds another name.
 inline Property *FindOwnPropertyByInternedName(const char *name, ScriptObject *object) {
-    if (!object) return nullptr;
+    if (!object || !MayHoldName(object, name)) return nullptr;
     if (RecordOf(object)->property_count >= IndexedListLength) return FindOwnPropertyInLongList(name, object);
     for (Property *p = object->properties; p; p = p->next) {
         const char *n = p->name;
