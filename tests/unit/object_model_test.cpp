@@ -214,6 +214,7 @@ TEST_F(ObjectModel, LookupsOfLongListsAgreeWithWalkingThem) {
     ScriptObject *proto = AllocObject(script);
     RetainObject(script, proto);  // the test's own count
     PrependProperty(script, "q", number_value(-1), 0, proto);
+    PrependProperty(script, ElementName(7), number_value(-7), 0, proto);  // an inherited element
     for (ScriptObject *o : {AllocObject(script), &script->global_record.object}) {
         SetPrototype(script, o, proto);
         uint32_t seed = 12345;
@@ -234,8 +235,8 @@ TEST_F(ObjectModel, LookupsOfLongListsAgreeWithWalkingThem) {
             switch (next(length < 150 ? 3 : 7)) {
                 case 0:
                 case 1:
-                case 2:  // a new property, Internal now and then, its name maybe repeated
-                    PrependProperty(script, StrDup(name), number_value(step),
+                case 2:  // a new property, Internal now and then, its name maybe repeated ("z" stands for "length")
+                    PrependProperty(script, StrDup(std::strcmp(name, "z") == 0 ? "length" : name), number_value(step),
                                     NameOwned | (next(5) ? 0u : uint32_t{Internal}), o);
                     break;
                 case 3:
@@ -267,7 +268,14 @@ TEST_F(ObjectModel, LookupsOfLongListsAgreeWithWalkingThem) {
                 ASSERT_EQ(FindInternalProperty(n, o), own_internal ? own_internal : FindInternalProperty(n, proto));
                 Property *first = walk_for(o, n, any);
                 ASSERT_EQ(FindProperty(n, o), first ? first : FindProperty(n, proto));
+                // Elements and "length" are found without their names.
+                if (n[0] >= '0' && n[0] <= '9') {
+                    ASSERT_EQ(FindVisibleElement(static_cast<uint32_t>(std::stoul(n)), o),
+                              own_visible ? own_visible : FindProperty(n, proto));
+                }
             }
+            ASSERT_EQ(FindOwnLength(o), walk_for(o, "length", any)) << "step " << step;
+            ASSERT_EQ(FindVisibleElement(4000000000u, o), FindVisibleProperty("4000000000", o));
         }
         DeletePropertiesWhere(script, o, [](const Property *) { return true; });
         SetPrototype(script, o, nullptr);
@@ -287,6 +295,35 @@ TEST_F(ObjectModel, LookupsOfLongListsAgreeWithWalkingThem) {
     }
     EXPECT_EQ(FindOwnProperty("a", unique), nullptr);
     ReleaseObject(script, unique);
+
+    // The elements and "length" of a long list without repeated names come
+    // from the index's tables, which follow every change to the list.
+    ScriptObject *array = AllocObject(script);
+    auto every = [](const Property *) { return true; };
+    auto agree = [&](const char *after) {
+        for (uint32_t i = 0; i < 300; i++)
+            ASSERT_EQ(FindVisibleElement(i, array), walk_for(array, std::to_string(i).c_str(), every)) << after << " " << i;
+        ASSERT_EQ(FindOwnLength(array), walk_for(array, "length", every)) << after;
+    };
+    for (int i = 0; i < 200; i++) PrependProperty(script, ElementName(i), number_value(i), 0, array);
+    PrependProperty(script, "length", number_value(200), 0, array);
+    agree("built");
+    DeleteProperty(script, "17", array);
+    agree("one deleted");
+    DeletePropertiesWhere(script, array, [](const Property *p) { return IndexOfName(p->name) >= 150; });
+    agree("a shorter array");
+    PrependProperty(script, ElementName(290), number_value(290), 0, array);
+    PrependProperty(script, ElementName(17), number_value(17), 0, array);
+    agree("elements added");
+    DeleteProperty(script, "length", array);
+    agree("length deleted");
+    SwapPropertyNames(walk_for(array, "3", every), walk_for(array, "4", every));
+    agree("names swapped");
+    Property *fifth = walk_for(array, "5", every);
+    RenameProperty(fifth, StrDup("length"));
+    fifth->flags |= NameOwned;
+    agree("renamed");
+    ReleaseObject(script, array);
     ReleaseObject(script, proto);
     EXPECT_FALSE(IsLive(script, proto));
 }
