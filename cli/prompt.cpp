@@ -29,9 +29,8 @@ public:
         read_ = reinterpret_cast<decltype(&readline)>(dlsym(library_, "readline"));
         remember_ = reinterpret_cast<decltype(&add_history)>(dlsym(library_, "add_history"));
     }
-    ~LineReader() {
-        if (library_) dlclose(library_);
-    }
+    // The library stays loaded: what it keeps (its history, its terminal
+    // state) lives on with the process, as it would had it been linked.
     LineReader(const LineReader &) = delete;
     LineReader &operator=(const LineReader &) = delete;
 
