@@ -665,6 +665,7 @@ bool NameIsOwned(const Property *p) {
 bool IsDeclaredFunction(const ScriptObject *o) {
     if (class_of(o) != ObjectClass::Function) return false;
     // "#exec" is always an own property of a function made at run time.
+    if (!MayHoldName(o, "#exec")) return true;
     for (Property *p = o->properties; p; p = p->next)
         if ((p->flags & Internal) && same_name(p->name, "#exec")) return false;
     return true;
