@@ -230,7 +230,9 @@ void op_define_var(Run &run) {
     Property *p = FindProperty(name, innermost_scope(s));
     if (!p) p = add_binding(s, name, null_value(), 0);
     store_moved(s, p, v);
-    p->flags = ownership_flag(s, v);
+    // The declaration resets the flags; whether the record owns its name
+    // stays (a host may have made the binding under a copy of its name).
+    p->flags = (p->flags & NameOwned) | ownership_flag(s, v);
 }
 
 void op_declare_var(Run &run) {

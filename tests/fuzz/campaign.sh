@@ -40,7 +40,8 @@ for target in "${targets[@]}"; do
       "$build/tests/fuzz/$target" "$build/fuzz-corpus/$target" "${dict[@]}" \
       -max_total_time=$round -max_len=4096 -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 \
       -artifact_prefix="$findings/" >>"$log" 2>&1
-    read -r user sys <"$times_file"
+    # GNU time puts "Command exited with non-zero status N" (a finding) before the times.
+    read -r user sys < <(tail -n 1 "$times_file")
     rm -f "$times_file"
     used=$((used + ${user%.*} + ${sys%.*} + 1))
     rounds=$((rounds + 1))

@@ -116,4 +116,15 @@ TEST_F(PropertyInterface, TakenOverTextsAreFreedWithTheProperty) {
     tm_free_object(script, o);  // LeakSanitizer reports the text if it is not freed
 }
 
+// A script's `var` over a global the host added keeps the record's copy of
+// the host's name owned: it is freed with the Script.
+TEST_F(PropertyInterface, AVarOverAHostGlobalKeepsItsNameOwned) {
+    tm_add_global_property(script, "hosted", tm_number(1));
+    tm_eval(script, "var hosted = 2;");
+    Property *p = tm_get_global_property(script, "hosted");
+    ASSERT_NE(p, nullptr);
+    EXPECT_NE(tm_get_property_flags(p) & TM_NAMEOWNED, 0);
+    EXPECT_EQ(tm_get_property_data(p).payload.number, 2);
+}
+
 }  // namespace
