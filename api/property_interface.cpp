@@ -102,7 +102,8 @@ TM_API void tm_set_array_elem(Script *s, ScriptObject *array, Value value, int i
         double current = length ? IntegerOf(s, length->value) : 0;
         double wanted = static_cast<double>(index) + 1.0;
         if (current < wanted) {
-            if (length && length->owner == array) length->value = number_value(wanted);
+            // Stored by the store rule: a host may have put a String there.
+            if (length && length->owner == array) StoreValue(s, length, number_value(wanted));
             else PrependProperty(s, "length", number_value(wanted), DontEnum | DontDelete, array);
         }
     });

@@ -116,6 +116,20 @@ TEST_F(PropertyInterface, TakenOverTextsAreFreedWithTheProperty) {
     tm_free_object(script, o);  // LeakSanitizer reports the text if it is not freed
 }
 
+// An element set past the length replaces a length the host set to a text,
+// releasing the text (LeakSanitizer reports it otherwise).
+TEST_F(PropertyInterface, AnElementPastTheLengthReleasesATextLength) {
+    ScriptObject *array = tm_construct_array(script);
+    Value text{};
+    tm_write_str("", &text);
+    ASSERT_NE(tm_add_property(script, array, "length", text), nullptr);
+    tm_set_array_elem(script, array, tm_number(7), 13);
+    Value length = tm_get_property_data(tm_get_property(array, "length"));
+    EXPECT_EQ(length.type, TM_NUMBER);
+    EXPECT_EQ(length.payload.number, 14);
+    tm_free_object(script, array);
+}
+
 // A script's `var` over a global the host added keeps the record's copy of
 // the host's name owned: it is freed with the Script.
 TEST_F(PropertyInterface, AVarOverAHostGlobalKeepsItsNameOwned) {
