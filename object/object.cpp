@@ -740,15 +740,17 @@ Property *FindVisibleProperty(const char *name, ScriptObject *o) {
 
 Property *FindVisibleElement(uint32_t element, ScriptObject *o) {
     if (!o) return nullptr;
-    IndexName formatted(element < SharedElementNames ? 0 : element);
-    const char *name = element < SharedElementNames ? shared_names.text[element] : formatted.text;
+    // With no repeated names, the table's entry is the own answer.
+    bool own_known = false;
     if (record_of(o)->property_count >= IndexedListLength) {
         const PropertyIndex *index = ListIndex(o);
-        bool known;
-        Property *p = IndexFindElement(index, element, known);
-        if (known && index->duplicates == 0) return p && visible(p) ? p : FindProperty(name, o->prototype);
+        Property *p = IndexFindElement(index, element, own_known);
+        own_known = own_known && index->duplicates == 0;
+        if (own_known && p && visible(p)) return p;
     }
-    return FindVisibleProperty(name, o);
+    IndexName formatted(element < SharedElementNames ? 0 : element);
+    const char *name = element < SharedElementNames ? shared_names.text[element] : formatted.text;
+    return own_known ? FindProperty(name, o->prototype) : FindVisibleProperty(name, o);
 }
 
 Property *FindOwnLength(ScriptObject *o) {

@@ -156,14 +156,8 @@ void IndexPrepended(PropertyIndex *index, Property *p) {
         index->used++;
     }
     *slot = p;
-    if (is_length(p->name)) {
-        index->length = p;
-        return;
-    }
-    int64_t element = element_of(p->name);
-    if (element < 0) return;
-    cover_elements(index, element + 1);
-    if (element < index->element_capacity) index->elements[element] = p;
+    cover_elements(index, element_of(p->name) + 1);
+    entry_changed(index, p->name, p);
 }
 
 void IndexRemoved(PropertyIndex *index, Property *p, Property *first) {

@@ -55,7 +55,7 @@ bool apply_array_rules(Machine *s, Property *p, const Value &v) {
     if (!array || class_of(array) != ObjectClass::Array || !p->name || !p->name[0]) return true;
     Property *own_length = FindOwnLength(array);
     Value length_value = own_length ? own_length->value : GetValueByName("length", array->prototype);
-    double length = is_uint32(length_value) ? length_value.payload.number : NumberOf(s, ToUint32(s, length_value));
+    double length = Uint32Of(s, length_value);
     if (is_digit(p->name[0])) {
         double index = static_cast<double>(leading_index(p->name));
         if (index >= length) set_array_length(s, array, index + 1);

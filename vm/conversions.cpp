@@ -241,6 +241,18 @@ Value ToInt32(Machine *s, Value v) {
     return number_value(k >= 2147483648.0 ? k - 4294967296.0 : k);
 }
 
+int32_t Int32Of(Machine *s, const Value &v) {
+    if (is(v, ValueType::Number) && v.payload.number > -2147483649.0 && v.payload.number < 2147483648.0)
+        return static_cast<int32_t>(v.payload.number);
+    return static_cast<int32_t>(NumberOf(s, ToInt32(s, v)));
+}
+
+uint32_t Uint32Of(Machine *s, const Value &v) {
+    if (is(v, ValueType::Number) && v.payload.number > -1.0 && v.payload.number < 4294967296.0)
+        return static_cast<uint32_t>(v.payload.number);
+    return static_cast<uint32_t>(NumberOf(s, ToUint32(s, v)));
+}
+
 Value ToUint32(Machine *s, Value v) {
     double n = NumberOf(s, v);
     if (IsNaN(n) || n == 0 || IsInfinite(n)) return number_value(0);

@@ -27,6 +27,10 @@ Value ToNumber(Machine *script, Value value);
 Value ToInteger(Machine *script, Value value);
 Value ToInt32(Machine *script, Value value);
 Value ToUint32(Machine *script, Value value);
+// ToInt32 and ToUint32 as integers; a Number already in range converts by
+// truncation alone.
+int32_t Int32Of(Machine *script, const Value &value);
+uint32_t Uint32Of(Machine *script, const Value &value);
 Value ToUint16(Machine *script, Value value);
 Value ToString(Machine *script, Value value);
 // Wraps a Boolean, Number or String in a new object; Undefined and Null raise

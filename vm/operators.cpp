@@ -11,17 +11,6 @@
 
 namespace {
 
-// A Number already in range converts by truncation alone.
-int32_t int32_of(Machine *s, const Value &v) {
-    if (is(v, ValueType::Number) && v.payload.number > -2147483649.0 && v.payload.number < 2147483648.0)
-        return static_cast<int32_t>(v.payload.number);
-    return static_cast<int32_t>(NumberOf(s, ToInt32(s, v)));
-}
-uint32_t uint32_of(Machine *s, const Value &v) {
-    if (is(v, ValueType::Number) && v.payload.number > -1.0 && v.payload.number < 4294967296.0)
-        return static_cast<uint32_t>(v.payload.number);
-    return static_cast<uint32_t>(NumberOf(s, ToUint32(s, v)));
-}
 
 bool is_object(const Value &v) { return is(v, ValueType::Object); }
 
@@ -100,25 +89,25 @@ Value binary_operation(Machine *s, int32_t opcode, const Value &a, const Value &
         case BIT_AND:
         case BIT_OR:
         case BIT_XOR: {
-            int32_t x = int32_of(s, a);
-            int32_t y = int32_of(s, b);
+            int32_t x = Int32Of(s, a);
+            int32_t y = Int32Of(s, b);
             if (opcode == BIT_AND) return number_value(x & y);
             if (opcode == BIT_OR) return number_value(x | y);
             return number_value(x ^ y);
         }
         case SHL: {
-            int32_t x = int32_of(s, a);
-            uint32_t shift = uint32_of(s, b) & 31;
+            int32_t x = Int32Of(s, a);
+            uint32_t shift = Uint32Of(s, b) & 31;
             return number_value(static_cast<int32_t>(static_cast<uint32_t>(x) << shift));
         }
         case SHR: {
-            int32_t x = int32_of(s, a);
-            uint32_t shift = uint32_of(s, b) & 31;
+            int32_t x = Int32Of(s, a);
+            uint32_t shift = Uint32Of(s, b) & 31;
             return number_value(x >> shift);
         }
         case USHR: {
-            uint32_t x = uint32_of(s, a);
-            uint32_t shift = uint32_of(s, b) & 31;
+            uint32_t x = Uint32Of(s, a);
+            uint32_t shift = Uint32Of(s, b) & 31;
             return number_value(x >> shift);
         }
         case LT:
@@ -194,7 +183,7 @@ void op_unary(Run &run, int32_t opcode) {
     const Value &x = value_of(a);
     Value result;
     if (opcode == NEG) result = number_value(-NumberOf(s, x));
-    else if (opcode == BIT_NOT) result = number_value(~int32_of(s, x));
+    else if (opcode == BIT_NOT) result = number_value(~Int32Of(s, x));
     else result = boolean_value(!TruthOf(x));
     drop_owned(a);
     stack_top(run) = result;
