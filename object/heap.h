@@ -34,7 +34,9 @@ struct ObjectRecord {
     ObjectRecord *next;
     uint64_t serial;          // allocation order (see ObjectHeap::settle_floor)
     int16_t queue_state;      // where a deferred release stands (object/object.cpp)
-    uint8_t shaped;           // made by PushShapedScope: kept for reuse when released intact
+    // Made by PushShapedScope (ShapedScope), or by PushShapedBlock
+    // (ShapedBlock + its bindings): kept for reuse when released (see there).
+    uint8_t shaped;
     uint8_t cycle_state;      // the collector's mark, and whether a host holds the object (object/cycles.cpp)
     uint32_t property_count;  // the length of the property list
     PropertyIndex *index;     // the list's index once it is long; null before
@@ -112,6 +114,9 @@ struct ScopeShape {
     int count;
 };
 
+// The most bindings a block made by PushShapedBlock starts with.
+constexpr int ShapedBlockLimit = 8;
+
 // A note the engine keeps about a compiled body, found by the body's address.
 // The note goes when the body is freed, so a later body at the same address
 // never inherits it.  Notes sit in sets of two, the one used last first.
@@ -184,6 +189,9 @@ struct ObjectHeap {
     // the next PushShapedScope of the same shape.
     RecordPool<ScriptObject> spare_scopes;
     const ScopeShape *spare_shape;
+    // Blocks made by PushShapedBlock and released, by their number of
+    // bindings, kept with those records for the next block of as many.
+    RecordPool<ScriptObject> spare_blocks[ShapedBlockLimit + 1];
 
     // While the global environment is built, property records are carved
     // from one block (freed with the Script) instead of one allocation each.

@@ -22,6 +22,10 @@ enum QueueState : int16_t {
     Sorted = 2,     // seen by the settle in progress (later copies are skipped)
 };
 
+// What ObjectRecord::shaped says: made by PushShapedScope, or by
+// PushShapedBlock with ShapedBlock + its number of bindings.
+constexpr uint8_t ShapedScope = 1, ShapedBlock = 2;
+
 // A literal, so the linker merges it with every other "#RefCount" and most
 // compares of the name are pointer compares.
 const char *const RefCountName = "#RefCount";
@@ -375,6 +379,50 @@ bool keep_shaped(ObjectHeap *s, ScriptObject *o, Sweep &sweep) {
     return true;
 }
 
+// A released block made by PushShapedBlock keeps its oldest bindings, as
+// many as it was made with, when they are still plain run-time bindings
+// (interned names it does not own, no owner) that the sweep would recycle,
+// followed only by its count: newer records are released, and so is what
+// the bindings hold.  Which names they have does not matter: the next block
+// renames them.  False when it cannot be kept.
+bool keep_block(ObjectHeap *s, ScriptObject *o, Sweep &sweep) {
+    ObjectRecord *r = record_of(o);
+    int bindings = r->shaped - ShapedBlock;
+    if (bindings < 0 || bindings > ShapedBlockLimit || s->spare_blocks[bindings].count >= SpareBlockLimit ||
+        r->index || o->prototype || r->property_count < static_cast<uint32_t>(bindings) + 1)
+        return false;
+    int newer = static_cast<int>(r->property_count) - bindings - 1;
+    int k = 0;
+    Property *first_kept = nullptr;
+    for (Property *p = o->properties; p; p = p->next, k++) {
+        if (sweep.keeps(p)) return false;
+        if (k < newer) continue;
+        if (k == newer) first_kept = p;
+        if (k == newer + bindings) {
+            if (p != r->count || p->next) return false;
+        } else if (p->owner || NameIsOwned(p) || !PropertyRecordOf(p)->name_interned) {
+            return false;
+        }
+    }
+    if (!pool_give(s->spare_blocks[bindings], o, SpareBlockLimit, SpareBlockLimit)) return false;
+    for (Property *p = o->properties, *next; p != first_kept; p = next) {
+        next = p->next;
+        release_contents(s, p, &sweep);
+        finish_property(s, p);
+    }
+    o->properties = first_kept;
+    r->property_count = static_cast<uint32_t>(bindings) + 1;
+    r->list_version++;
+    for (Property *p = first_kept; p != r->count; p = p->next) {
+        release_contents(s, p, &sweep);
+        p->value = null_value();
+        p->flags = 0;
+    }
+    unlink_live(s, r);
+    o->klass = PooledClass;
+    return true;
+}
+
 void recycle_object(ObjectHeap *s, ScriptObject *o) {
     o->klass = PooledClass;
     drop_index(record_of(o));
@@ -394,7 +442,9 @@ void drain(ObjectHeap *s, Sweep &sweep) {
             queue_object(s, o);
             continue;
         }
-        if (record_of(o)->shaped && keep_shaped(s, o, sweep)) continue;
+        if (uint8_t shaped = record_of(o)->shaped) {
+            if (shaped == ShapedScope ? keep_shaped(s, o, sweep) : keep_block(s, o, sweep)) continue;
+        }
         clear_into(s, o, &sweep);
         recycle_object(s, o);
     }
@@ -987,8 +1037,43 @@ ScriptObject *PushShapedScope(ObjectHeap *s, const ScopeShape *shape, const Valu
     } else {
         o = new_scope_object(s);
         for (int i = 0; i < shape->count; i++) PrependProperty(s, shape->names[i], values[i], shape->flags[i], o);
-        record_of(o)->shaped = 1;
+        record_of(o)->shaped = ShapedScope;
         if (!s->spare_shape) s->spare_shape = shape;
+    }
+    push_node(s, o);
+    return o;
+}
+
+ScriptObject *PushShapedBlock(ObjectHeap *s, const char *const *names, int count, Property **records) {
+    ScriptObject *o = pool_take(s->spare_blocks[count]);
+    if (o) {
+        ObjectRecord *r = record_of(o);
+        set_class(o, ObjectClass::Object);
+        link_live(s, r);
+        r->serial = ++s->allocation_serial;
+        r->queue_state = NotQueued;
+        r->cycle_state = 0;
+        r->count->value.payload.number = 1;
+        record_of(r->count)->serial = ++s->allocation_serial;
+        // The list runs newest first: its last binding gets the oldest serial.
+        uint64_t serial = s->allocation_serial + static_cast<uint64_t>(count);
+        s->allocation_serial = serial;
+        int k = count;
+        for (Property *p = o->properties; k > 0; p = p->next, k--) {
+            p->name = const_cast<char *>(names[k - 1]);
+            r->name_filter |= NameFilterBit(p->name);
+            record_of(p)->serial = serial--;
+            records[k - 1] = p;
+        }
+    } else {
+        o = new_scope_object(s);
+        for (int i = 0; i < count; i++) {
+            Property *p = PrependProperty(s, names[i], null_value(), 0, o);
+            MarkNameInterned(p);
+            p->owner = nullptr;
+            records[i] = p;
+        }
+        record_of(o)->shaped = static_cast<uint8_t>(ShapedBlock + count);
     }
     push_node(s, o);
     return o;
@@ -1068,6 +1153,18 @@ void FreePools(ObjectHeap *s) {
     }
     std::free(s->spare_scopes.items);
     s->spare_scopes = {};
+    for (RecordPool<ScriptObject> &blocks : s->spare_blocks) {
+        for (int i = 0; i < blocks.count; i++) {
+            ScriptObject *o = blocks.items[i];
+            for (Property *p = o->properties, *next; p; p = next) {
+                next = p->next;
+                free_record(s, p);
+            }
+            std::free(record_of(o));
+        }
+        std::free(blocks.items);
+        blocks = {};
+    }
     std::free(s->free_scope_nodes.items);
     std::free(s->free_properties.items);
     std::free(s->free_objects.items);

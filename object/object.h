@@ -312,6 +312,14 @@ ScriptObject *PushScope(ObjectHeap *heap);
 // released with nothing added is reused, records and all.  Returns the
 // object; its list runs from the shape's last record to its first.
 ScriptObject *PushShapedScope(ObjectHeap *heap, const ScopeShape *shape, const Value *values);
+// Pushes a block scope whose object starts, after its count record, with
+// `count` (at most ShapedBlockLimit) bindings named `names`, oldest first:
+// each holds null, has flags 0 and no owner, as a binding made at run time.
+// `records` receives them in the same order.  Such a block, released with
+// bindings of plain interned names still at the end of its list, keeps them
+// (what they hold is released, and so is every newer record) for the next
+// block of as many bindings, which renames them.  Returns the object.
+ScriptObject *PushShapedBlock(ObjectHeap *heap, const char *const *names, int count, Property **records);
 // Pushes a scope whose object is made only when something is stored in it:
 // a block that binds nothing costs no object.  Lookups pass over it.
 void PushLazyScope(ObjectHeap *heap);
@@ -399,9 +407,10 @@ void FreePools(ObjectHeap *heap);
 // Pool limits.  A build with TAMSEL_NO_POOLS keeps nothing, so that a stale
 // pointer meets freed memory (and the sanitizers) at once.
 #ifdef TAMSEL_NO_POOLS
-constexpr int ObjectPoolLimit = 0, PropertyPoolLimit = 0, ScopePoolLimit = 0, SpareScopeLimit = 0;
+constexpr int ObjectPoolLimit = 0, PropertyPoolLimit = 0, ScopePoolLimit = 0, SpareScopeLimit = 0, SpareBlockLimit = 0;
 #else
-constexpr int ObjectPoolLimit = 5000, PropertyPoolLimit = 5020, ScopePoolLimit = 5000, SpareScopeLimit = 64;
+constexpr int ObjectPoolLimit = 5000, PropertyPoolLimit = 5020, ScopePoolLimit = 5000, SpareScopeLimit = 64,
+              SpareBlockLimit = 16;
 #endif
 constexpr int ObjectPoolInitial = 20, ObjectPoolGrowth = 20;
 constexpr int PropertyPoolInitial = 50, PropertyPoolGrowth = 20;

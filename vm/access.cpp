@@ -148,10 +148,8 @@ void store_number(Machine *s, Property *p, double number) {
     ReleaseValue(s, old);
 }
 
-namespace {
-
-// The global property a hidden name stands for.  A function's body looks up
-// its own hidden holder at every entry, so the record is remembered per name.
+// A function's body looks up its own hidden holder at every entry, so the
+// record is remembered per name.
 [[gnu::noinline]] Property *hidden_global(Machine *s, int index, const char *name) {
     if (index >= s->hidden_slot_count) {
         int count = std::max(index + 1, s->hidden_slot_count * 2);
@@ -164,6 +162,8 @@ namespace {
     if (Property *p = RecallGlobal(s, s->hidden_slots[index], name)) return p;
     return FindProperty(name, &s->global_record.object);
 }
+
+namespace {
 
 // The lookup remembered for the name at `index`.
 NameLookup &name_lookup(Machine *s, int index) {
@@ -229,6 +229,10 @@ void op_define_var(Run &run) {
     Value v = owned_copy(take_value(run));
     Property *p = FindProperty(name, innermost_scope(s));
     if (!p) p = add_binding(s, name, null_value(), 0);
+    define_binding(s, p, v);
+}
+
+void define_binding(Machine *s, Property *p, Value v) {
     store_moved(s, p, v);
     // The declaration resets the flags; whether the record owns its name
     // stays (a host may have made the binding under a copy of its name).
@@ -241,22 +245,25 @@ void op_declare_var(Run &run) {
     if (!FindProperty(name, innermost_scope(s))) add_binding(s, name, undefined_value(), 0);
 }
 
+void fill_lean_parameter(Machine *s, CodeFrame &frame, int position, Property *p) {
+    int at = frame.lean_args_at + position - 1;
+    if (position < 1 || position > frame.frame_argc || at >= s->value_stack_top) {
+        p->flags = NotOwned;
+        return;
+    }
+    Value waiting = s->value_stack[at];
+    s->value_stack[at] = null_value();
+    store_moved(s, p, owned_copy(waiting));
+    p->flags |= LeanParam | static_cast<uint32_t>(position) << LeanPositionShift;
+}
+
 namespace {
 
 // A parameter of a call made without an arguments object takes its argument
 // from where it waits on the operand stack.
 void bind_lean_parameter(Machine *s, CodeFrame &frame, int position, const char *name) {
     frame.lean_scope = innermost_scope(s);
-    int at = frame.lean_args_at + position - 1;
-    if (position < 1 || position > frame.frame_argc || at >= s->value_stack_top) {
-        add_binding(s, name, null_value(), NotOwned);
-        return;
-    }
-    Value waiting = s->value_stack[at];
-    s->value_stack[at] = null_value();
-    Property *p = add_binding(s, name, null_value(), 0);
-    store_moved(s, p, owned_copy(waiting));
-    p->flags |= LeanParam | static_cast<uint32_t>(position) << LeanPositionShift;
+    fill_lean_parameter(s, frame, position, add_binding(s, name, null_value(), 0));
 }
 
 }  // namespace

@@ -91,7 +91,48 @@ struct ArgumentSource {
 // the number of parameters it binds, or NeedsArguments when it names
 // `arguments` or `eval`, or redeclares a parameter (a `var` of the name cuts
 // the parameter loose from its argument slot, whose value stays behind).
+// PlainEntry is added when the body begins with a plain entry (below).
 constexpr int32_t NeedsArguments = -1;
+constexpr int32_t PlainEntry = 1 << 16;
+constexpr int32_t ParameterMask = PlainEntry - 1;
+
+// A plain entry: the body's block (PUSH_SCOPE), its own name bound to the
+// function its hidden holder keeps (PUSH_NAME #holder, DEFINE_VAR name) or
+// four placeholders for a function without a name, then BIND_PARAM 1 to
+// `parameters`, every name distinct, at most ShapedBlockLimit bindings in
+// all.  Such an entry runs at once when a call needs no arguments object:
+// enter_plainly does what those instructions would.
+constexpr int EntryBindingsAt = 5;
+constexpr int BindParamWords = 3;
+
+bool is_plain_entry(Machine *s, const int32_t *body, int32_t parameters) {
+    auto name_at = [&](int pc) -> const char * {
+        return body[pc] >= 0 && body[pc] <= s->name_pool_last ? s->name_pool[body[pc]] : nullptr;
+    };
+    if (body[0] != PUSH_SCOPE) return false;
+    const char *names[ShapedBlockLimit];
+    int count = 0;
+    if (body[1] == PUSH_NAME) {
+        const char *holder = name_at(2), *self = name_at(4);
+        if (body[3] != DEFINE_VAR || !holder || holder[0] != '#' || !self) return false;
+        names[count++] = self;
+    } else if (body[1] != PLACEHOLDER || body[2] != PLACEHOLDER || body[3] != PLACEHOLDER || body[4] != PLACEHOLDER) {
+        return false;
+    }
+    if (parameters + count > ShapedBlockLimit) return false;
+    int pc = EntryBindingsAt;
+    for (int position = 1; position <= parameters; position++, pc += BindParamWords) {
+        if (body[pc] != BIND_PARAM || body[pc + 1] != position) return false;
+        names[count++] = name_at(pc + 2);
+    }
+    for (int i = 0; i < count; i++) {
+        // A hidden name could meet the scope's own records.
+        if (!names[i] || names[i][0] == '#') return false;
+        for (int j = 0; j < i; j++)
+            if (SameName(names[i], names[j])) return false;
+    }
+    return true;
+}
 
 int32_t read_body_shape(Machine *s, const int32_t *body) {
     // Names are interned, so a name is its pool index.
@@ -128,7 +169,7 @@ int32_t read_body_shape(Machine *s, const int32_t *body) {
     for (int32_t defined : defined_names)
         if (std::find(parameter_names.begin(), parameter_names.end(), defined) != parameter_names.end())
             return NeedsArguments;
-    return parameters;
+    return is_plain_entry(s, body, parameters) ? parameters | PlainEntry : parameters;
 }
 
 int32_t body_shape(Machine *s, const int32_t *body) {
@@ -193,6 +234,38 @@ CodeFrame *lean_frame(Machine *s, const ScriptObject *activation, const ScriptOb
     return nullptr;
 }
 
+// Runs a plain entry (see is_plain_entry) of a call made without an
+// arguments object at once: the block starts with its bindings, reused from
+// a block of as many released before.  The steps are counted as if the
+// instructions had run; false (nothing done) when a look at the limits
+// would fall among them, or when the function's holder is gone, so that
+// the instructions run one by one.
+bool enter_plainly(Run &run, CodeFrame &frame, const int32_t *body, int parameters) {
+    Machine *s = run.script;
+    bool named = body[1] == PUSH_NAME;
+    int steps = 1 + (named ? 2 : 4) + parameters;
+    if (s->steps_until_check < steps) return false;
+    Property *holder = nullptr;
+    if (named) {
+        holder = hidden_global(s, body[2], s->name_pool[body[2]]);
+        if (!holder) return false;
+        if (is(holder->value, ValueType::Reference)) holder = holder->value.payload.property;
+    }
+    const char *names[ShapedBlockLimit];
+    Property *bindings[ShapedBlockLimit];
+    int count = 0;
+    if (named) names[count++] = s->name_pool[body[4]];
+    for (int i = 0; i < parameters; i++) names[count++] = s->name_pool[body[EntryBindingsAt + i * BindParamWords + 2]];
+    ScriptObject *block = PushShapedBlock(s, names, count, bindings);
+    Property **binding = bindings;
+    if (named) define_binding(s, *binding++, owned_copy(reference_value(holder)));
+    if (parameters > 0) frame.lean_scope = block;
+    for (int position = 1; position <= parameters; position++) fill_lean_parameter(s, frame, position, *binding++);
+    s->steps_until_check -= steps;
+    run.pc = EntryBindingsAt + parameters * BindParamWords;
+    return true;
+}
+
 // Enters a script function: frame, activation scope, arguments object,
 // "this", and the body's code.  False when the call depth is exhausted.
 //
@@ -211,7 +284,8 @@ bool enter_body(Run &run, ScriptObject *function, const Value &this_value, Argum
         return false;
     }
     if (s->frame_top + 1 >= s->frame_capacity) grow_frames(s);
-    bool lean = source.count <= body_shape(s, body);
+    int32_t shape = body_shape(s, body);
+    bool lean = shape >= 0 && source.count <= (shape & ParameterMask);
     if (lean && source.array) {
         // The arguments wait on the operand stack, which owns their texts.
         for (int i = 0; i < source.count; i++) push_value(s, source.array[i]);
@@ -253,6 +327,7 @@ bool enter_body(Run &run, ScriptObject *function, const Value &this_value, Argum
 
     run.code = s->code = body;
     run.pc = 0;
+    if (lean && (shape & PlainEntry)) enter_plainly(run, frame, body, shape & ParameterMask);
     return true;
 }
 

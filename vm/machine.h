@@ -121,6 +121,18 @@ bool store_moved(Machine *script, Property *property, Value value);
 // Writes a Number without the array rules (increment and decrement).
 void store_number(Machine *script, Property *property, double number);
 
+// ---- bindings (access.cpp) ---------------------------------------------------
+
+// The global property a hidden name (a function's holder) stands for, or null.
+Property *hidden_global(Machine *script, int name_index, const char *name);
+// What a `var` declaration does to its binding: stores the value, then resets
+// the flags to what the value asks (keeping whether the name is owned).
+void define_binding(Machine *script, Property *binding, Value value);
+// Binds parameter `position` of a call made without an arguments object:
+// `binding`, fresh (null, flags 0), takes its argument from where it waits
+// on the operand stack, or stays null when the call passed none.
+void fill_lean_parameter(Machine *script, CodeFrame &frame, int position, Property *binding);
+
 // Drops one count of an object handed out of the engine; an object that
 // nothing else holds keeps count 0 (the receiver's reference).
 void hand_over(Machine *script, ScriptObject *object);

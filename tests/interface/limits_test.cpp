@@ -145,6 +145,27 @@ TEST(StepLimit, CountsEachRunFromZeroAndAllowsExactlyItsSteps) {
     tm_script_free(s);
 }
 
+TEST(StepLimit, ACallsEntryCountsAsTheInstructionsItRuns) {
+    // Slices of one instruction run every instruction of a call's entry (its
+    // block, its own name, its parameters) one by one; a whole run may take
+    // an entry at once, and must count the same steps, so the smallest limit
+    // that lets it finish is the number of slices.
+    const char *source =
+        "function f(a, b) { return a + b; } var g = function (c) { return c; };"
+        "var t = 0; for (i = 0; i < 5; i++) { t = f(t, i) + g(1) + f(); } print t;";
+    Script *sliced = compiled(source);
+    int steps = run_in_slices(sliced, 1);
+    EXPECT_EQ(tm_get_msgcount(sliced), 0) << messages_of(sliced);
+    tm_script_free(sliced);
+    for (int limit : {steps - 1, steps}) {
+        Script *s = compiled(source);
+        tm_set_step_limit(s, limit);
+        tm_script_exec(s);
+        EXPECT_EQ(count_of(messages_of(s), "step limit exceeded"), limit < steps ? 1 : 0) << limit;
+        tm_script_free(s);
+    }
+}
+
 TEST(StepLimit, RemovedWithZero) {
     Script *s = compiled("for (i = 0; i < 100000; i++) {}");
     tm_set_step_limit(s, 1000);
