@@ -96,31 +96,44 @@ constexpr int32_t NeedsArguments = -1;
 constexpr int32_t PlainEntry = 1 << 16;
 constexpr int32_t ParameterMask = PlainEntry - 1;
 
-// A plain entry: the body's block (PUSH_SCOPE), its own name bound to the
-// function its hidden holder keeps (PUSH_NAME #holder, DEFINE_VAR name) or
-// four placeholders for a function without a name, then BIND_PARAM 1 to
+// A plain entry: the body's block (PUSH_SCOPE); then the function's own
+// name bound to the function its hidden holder keeps (PUSH_NAME #holder,
+// DEFINE_VAR name), four placeholders (a function declared without a name)
+// or nothing (a function expression without one); then BIND_PARAM 1 to
 // `parameters`, every name distinct, at most ShapedBlockLimit bindings in
 // all.  Such an entry runs at once when a call needs no arguments object:
 // enter_plainly does what those instructions would.
-constexpr int EntryBindingsAt = 5;
 constexpr int BindParamWords = 3;
+
+// Where a body's entry puts its own name and its parameters.
+struct EntryLayout {
+    bool named;        // PUSH_NAME #holder, DEFINE_VAR name at words 1 to 4
+    int parameters_at; // the first BIND_PARAM
+    int steps;         // instructions before it
+};
+
+EntryLayout entry_layout(const int32_t *body) {
+    if (body[1] == PUSH_NAME) return {true, 5, 3};
+    if (body[1] == PLACEHOLDER && body[2] == PLACEHOLDER && body[3] == PLACEHOLDER && body[4] == PLACEHOLDER)
+        return {false, 5, 5};
+    return {false, 1, 1};
+}
 
 bool is_plain_entry(Machine *s, const int32_t *body, int32_t parameters) {
     auto name_at = [&](int pc) -> const char * {
         return body[pc] >= 0 && body[pc] <= s->name_pool_last ? s->name_pool[body[pc]] : nullptr;
     };
     if (body[0] != PUSH_SCOPE) return false;
+    EntryLayout layout = entry_layout(body);
     const char *names[ShapedBlockLimit];
     int count = 0;
-    if (body[1] == PUSH_NAME) {
+    if (layout.named) {
         const char *holder = name_at(2), *self = name_at(4);
         if (body[3] != DEFINE_VAR || !holder || holder[0] != '#' || !self) return false;
         names[count++] = self;
-    } else if (body[1] != PLACEHOLDER || body[2] != PLACEHOLDER || body[3] != PLACEHOLDER || body[4] != PLACEHOLDER) {
-        return false;
     }
     if (parameters + count > ShapedBlockLimit) return false;
-    int pc = EntryBindingsAt;
+    int pc = layout.parameters_at;
     for (int position = 1; position <= parameters; position++, pc += BindParamWords) {
         if (body[pc] != BIND_PARAM || body[pc + 1] != position) return false;
         names[count++] = name_at(pc + 2);
@@ -242,11 +255,11 @@ CodeFrame *lean_frame(Machine *s, const ScriptObject *activation, const ScriptOb
 // the instructions run one by one.
 bool enter_plainly(Run &run, CodeFrame &frame, const int32_t *body, int parameters) {
     Machine *s = run.script;
-    bool named = body[1] == PUSH_NAME;
-    int steps = 1 + (named ? 2 : 4) + parameters;
+    EntryLayout layout = entry_layout(body);
+    int steps = layout.steps + parameters;
     if (s->steps_until_check < steps) return false;
     Property *holder = nullptr;
-    if (named) {
+    if (layout.named) {
         holder = hidden_global(s, body[2], s->name_pool[body[2]]);
         if (!holder) return false;
         if (is(holder->value, ValueType::Reference)) holder = holder->value.payload.property;
@@ -254,15 +267,16 @@ bool enter_plainly(Run &run, CodeFrame &frame, const int32_t *body, int paramete
     const char *names[ShapedBlockLimit];
     Property *bindings[ShapedBlockLimit];
     int count = 0;
-    if (named) names[count++] = s->name_pool[body[4]];
-    for (int i = 0; i < parameters; i++) names[count++] = s->name_pool[body[EntryBindingsAt + i * BindParamWords + 2]];
+    if (layout.named) names[count++] = s->name_pool[body[4]];
+    for (int i = 0; i < parameters; i++)
+        names[count++] = s->name_pool[body[layout.parameters_at + i * BindParamWords + 2]];
     ScriptObject *block = PushShapedBlock(s, names, count, bindings);
     Property **binding = bindings;
-    if (named) define_binding(s, *binding++, owned_copy(reference_value(holder)));
+    if (layout.named) define_binding(s, *binding++, owned_copy(reference_value(holder)));
     if (parameters > 0) frame.lean_scope = block;
     for (int position = 1; position <= parameters; position++) fill_lean_parameter(s, frame, position, *binding++);
     s->steps_until_check -= steps;
-    run.pc = EntryBindingsAt + parameters * BindParamWords;
+    run.pc = layout.parameters_at + parameters * BindParamWords;
     return true;
 }
 
