@@ -101,7 +101,9 @@ ScriptObject *MakeArray(ObjectHeap *heap, Value *elements, int count, bool *leng
     return o;
 }
 
-ScriptObject *MakeWrapper(ObjectHeap *heap, ObjectClass klass, Value primitive) {
+namespace {
+
+ScriptObject *make_wrapper(ObjectHeap *heap, ObjectClass klass, Value primitive, size_t length) {
     const char *prototype = klass == ObjectClass::Boolean  ? "BooleanPrototype"
                             : klass == ObjectClass::Number ? "NumberPrototype"
                             : klass == ObjectClass::Date   ? "DatePrototype"
@@ -109,10 +111,20 @@ ScriptObject *MakeWrapper(ObjectHeap *heap, ObjectClass klass, Value primitive) 
     ScriptObject *o = new_object(heap, klass, prototype);
     PrependProperty(heap, "Value", primitive, Internal, o);
     if (klass == ObjectClass::String)
-        PrependProperty(heap, "length", number_value(static_cast<double>(std::strlen(primitive.payload.text))),
-                        WrapperLengthFlags, o);
+        PrependProperty(heap, "length", number_value(static_cast<double>(length)), WrapperLengthFlags, o);
     StartCountAtZero(heap, o);
     return o;
+}
+
+}  // namespace
+
+ScriptObject *MakeWrapper(ObjectHeap *heap, ObjectClass klass, Value primitive) {
+    size_t length = klass == ObjectClass::String ? std::strlen(primitive.payload.text) : 0;
+    return make_wrapper(heap, klass, primitive, length);
+}
+
+ScriptObject *MakeStringWrapper(ObjectHeap *heap, const char *text, size_t length) {
+    return make_wrapper(heap, ObjectClass::String, string_value(StrDup(text, length)), length);
 }
 
 ScriptObject *MakeFunctionObject(ObjectHeap *heap, int parameter_count, Value code) {

@@ -38,6 +38,8 @@ ScriptObject *MakeArray(ObjectHeap *heap, Value *elements, int count, bool *leng
 // A Boolean, Number, Date or String object holding `primitive` in "Value"
 // (a String's text is taken over, and gives the object its "length").
 ScriptObject *MakeWrapper(ObjectHeap *heap, ObjectClass klass, Value primitive);
+// A String object holding a copy of `text`, whose length in bytes is `length`.
+ScriptObject *MakeStringWrapper(ObjectHeap *heap, const char *text, size_t length);
 
 // A function object for compiled code: "length", "#func" (the Code value,
 // taken over) and a fresh "prototype" object linked back by "constructor".

@@ -308,8 +308,7 @@ Value *ToObject(Value *result, Machine *s, Value v) {
                 MakeWrapper(s, is(v, ValueType::Boolean) ? ObjectClass::Boolean : ObjectClass::Number, v));
             return result;
         case ValueType::String:
-            // The wrapper takes the text over: hand it a copy.
-            *result = object_value(MakeWrapper(s, ObjectClass::String, string_value(StrDup(v.payload.text))));
+            *result = object_value(MakeStringWrapper(s, v.payload.text, std::strlen(v.payload.text)));
             return result;
         default:
             *result = v;
