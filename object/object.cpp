@@ -936,8 +936,12 @@ template <bool Moving>
             break;
     }
     if (!old_owned) return;
-    if (is(old, ValueType::String)) CountHeldBytes(s, -text_bytes(old.payload.text));
-    ReleaseValue(s, old);
+    if (is(old, ValueType::String)) {
+        CountHeldBytes(s, -text_bytes(old.payload.text));
+        std::free(old.payload.text);
+    } else if (is(old, ValueType::Object)) {
+        ReleaseObject(s, old.payload.object);
+    }
 }
 
 }  // namespace
@@ -1015,25 +1019,37 @@ ScriptObject *PushScope(ObjectHeap *s) {
 
 void PushLazyScope(ObjectHeap *s) { push_node(s, nullptr); }
 
+namespace {
+
+// Brings a kept scope object back as a new one whose count is 1: its
+// `count` records after the count get fresh serials (the list runs newest
+// first, so its last record gets the oldest), and `each(record, i)` sees
+// the i-th oldest.
+template <class F>
+void revive_scope(ObjectHeap *s, ScriptObject *o, int count, F &&each) {
+    ObjectRecord *r = record_of(o);
+    set_class(o, ObjectClass::Object);
+    link_live(s, r);
+    r->serial = ++s->allocation_serial;
+    r->queue_state = NotQueued;
+    r->cycle_state = 0;
+    r->count->value.payload.number = 1;
+    record_of(r->count)->serial = ++s->allocation_serial;
+    uint64_t serial = s->allocation_serial + static_cast<uint64_t>(count);
+    s->allocation_serial = serial;
+    int k = count;
+    for (Property *p = o->properties; k > 0; p = p->next, k--) {
+        record_of(p)->serial = serial--;
+        each(p, k - 1);
+    }
+}
+
+}  // namespace
+
 ScriptObject *PushShapedScope(ObjectHeap *s, const ScopeShape *shape, const Value *values) {
     ScriptObject *o = s->spare_shape == shape ? pool_take(s->spare_scopes) : nullptr;
     if (o) {
-        ObjectRecord *r = record_of(o);
-        set_class(o, ObjectClass::Object);
-        link_live(s, r);
-        r->serial = ++s->allocation_serial;
-        r->queue_state = NotQueued;
-        r->cycle_state = 0;
-        r->count->value.payload.number = 1;
-        record_of(r->count)->serial = ++s->allocation_serial;
-        // The list runs newest first: its last shape record gets the oldest serial.
-        uint64_t serial = s->allocation_serial + static_cast<uint64_t>(shape->count);
-        s->allocation_serial = serial;
-        int k = shape->count;
-        for (Property *p = o->properties; k > 0; p = p->next, k--) {
-            p->value = values[k - 1];
-            record_of(p)->serial = serial--;
-        }
+        revive_scope(s, o, shape->count, [&](Property *p, int i) { p->value = values[i]; });
     } else {
         o = new_scope_object(s);
         for (int i = 0; i < shape->count; i++) PrependProperty(s, shape->names[i], values[i], shape->flags[i], o);
@@ -1048,23 +1064,11 @@ ScriptObject *PushShapedBlock(ObjectHeap *s, const char *const *names, int count
     ScriptObject *o = pool_take(s->spare_blocks[count]);
     if (o) {
         ObjectRecord *r = record_of(o);
-        set_class(o, ObjectClass::Object);
-        link_live(s, r);
-        r->serial = ++s->allocation_serial;
-        r->queue_state = NotQueued;
-        r->cycle_state = 0;
-        r->count->value.payload.number = 1;
-        record_of(r->count)->serial = ++s->allocation_serial;
-        // The list runs newest first: its last binding gets the oldest serial.
-        uint64_t serial = s->allocation_serial + static_cast<uint64_t>(count);
-        s->allocation_serial = serial;
-        int k = count;
-        for (Property *p = o->properties; k > 0; p = p->next, k--) {
-            p->name = const_cast<char *>(names[k - 1]);
+        revive_scope(s, o, count, [&](Property *p, int i) {
+            p->name = const_cast<char *>(names[i]);
             r->name_filter |= NameFilterBit(p->name);
-            record_of(p)->serial = serial--;
-            records[k - 1] = p;
-        }
+            records[i] = p;
+        });
     } else {
         o = new_scope_object(s);
         for (int i = 0; i < count; i++) {

@@ -251,9 +251,12 @@ void fill_lean_parameter(Machine *s, CodeFrame &frame, int position, Property *p
         p->flags = NotOwned;
         return;
     }
-    Value waiting = s->value_stack[at];
+    Value waiting = owned_copy(s->value_stack[at]);
     s->value_stack[at] = null_value();
-    store_moved(s, p, owned_copy(waiting));
+    // The binding is fresh and has no owner: a Number, a Boolean or a null
+    // needs nothing of the store rule.
+    if (is(waiting, ValueType::Number) || is(waiting, ValueType::Boolean) || is(waiting, ValueType::Null)) p->value = waiting;
+    else store_moved(s, p, waiting);
     p->flags |= LeanParam | static_cast<uint32_t>(position) << LeanPositionShift;
 }
 

@@ -21,10 +21,17 @@ bool is_native(const Value &f) {
     return is(f, ValueType::NativeFunction) || is(f, ValueType::HostFunction) || is(f, ValueType::MathFunction);
 }
 
-// The compiled body of a function object ("#func", else "#exec").
-Property *code_property(ScriptObject *o) {
+// The compiled body of a function object ("#func", else "#exec").  Calls
+// repeat, so the record found is remembered per function object, while the
+// object and its list stay the same.
+Property *code_property(Machine *s, ScriptObject *o) {
+    RememberedLookup &last = s->code_lookups[(reinterpret_cast<uintptr_t>(o) >> 4) % CodeLookupSlots];
+    if (Recalls(last, o)) return last.property;
     Property *p = FindInternalProperty("#func", o);
-    return p ? p : FindInternalProperty("#exec", o);
+    if (!p) p = FindInternalProperty("#exec", o);
+    // Only an own record can be remembered against the object's list.
+    if (p && p->owner == o) Remember(last, o, p);
+    return p;
 }
 
 bool is_code(const Value &v) { return is(v, ValueType::Code) || is(v, ValueType::PendingFunction); }
@@ -385,7 +392,7 @@ void op_call(Run &run) {
     ScriptObject *function = nullptr;
     if (is(f, ValueType::Object) && class_of(f.payload.object) == ObjectClass::Function) {
         function = f.payload.object;
-        if (Property *code = code_property(function)) f = code->value;
+        if (Property *code = code_property(s, function)) f = code->value;
     }
     // Bindings made at run time have no owner: such calls run on the global object.
     Value this_value = object_value(p->owner ? p->owner : &s->global_record.object);
@@ -440,7 +447,7 @@ void op_new(Run &run) {
         return;
     }
     Value prototype = GetValueByName("prototype", k);
-    if (code_property(k)) {
+    if (code_property(s, k)) {
         construct_with_script(run, k, prototype, argc);
         return;
     }
@@ -529,7 +536,7 @@ bool enter_function(Run &run, const Value &entry, Value *args, int argc, Value *
     ScriptObject *function = nullptr;
     if (is(f, ValueType::Object)) {
         function = f.payload.object;
-        if (Property *code = code_property(function)) {
+        if (Property *code = code_property(s, function)) {
             f = code->value;
         } else if (Property *native = FindInternalProperty("#native", function)) {
             // A function value wrapped for member access: it runs on the receiver of call or apply.

@@ -58,6 +58,8 @@ struct NameLookup {
     RememberedLookup passed;
 };
 
+constexpr int CodeLookupSlots = 16;
+
 struct Machine : ObjectHeap, MessageList {
     // The Script this machine belongs to, as host and built-in functions receive it.
     Script *script;
@@ -86,6 +88,8 @@ struct Machine : ObjectHeap, MessageList {
     // Where each name was last found along the scope chain, by name index.
     NameLookup *name_lookups;
     int name_lookup_count;
+    // The code record last found on function objects, by the object's address.
+    RememberedLookup code_lookups[CodeLookupSlots];
 
     Value *value_stack;
     int value_stack_top;
