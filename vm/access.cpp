@@ -165,17 +165,24 @@ void store_number(Machine *s, Property *p, double number) {
 
 namespace {
 
+// The entry at `index` of a table of remembered lookups by name index,
+// grown (with empty entries) to hold it.
+template <class Entry>
+Entry &remembered_at(Entry *&table, int &count, int index) {
+    if (index >= count) [[unlikely]] {
+        int grown = std::max(index + 1, count * 2);
+        auto *entries = static_cast<Entry *>(std::realloc(table, sizeof(Entry) * grown));
+        if (!entries) throw std::bad_alloc();
+        for (int i = count; i < grown; i++) entries[i] = Entry{};
+        table = entries;
+        count = grown;
+    }
+    return table[index];
+}
+
 // The lookup remembered for the name at `index`.
 NameLookup &name_lookup(Machine *s, int index) {
-    if (index >= s->name_lookup_count) [[unlikely]] {
-        int count = std::max(index + 1, s->name_lookup_count * 2);
-        auto *lookups = static_cast<NameLookup *>(std::realloc(s->name_lookups, sizeof(NameLookup) * count));
-        if (!lookups) throw std::bad_alloc();
-        for (int i = s->name_lookup_count; i < count; i++) lookups[i] = NameLookup{};
-        s->name_lookups = lookups;
-        s->name_lookup_count = count;
-    }
-    return s->name_lookups[index];
+    return remembered_at(s->name_lookups, s->name_lookup_count, index);
 }
 
 // The binding `name` stands for along the scope chain, or null.  Where the
@@ -293,7 +300,8 @@ void op_bind_param(Run &run) {
 
 void op_get_member(Run &run) {
     Machine *s = run.script;
-    const char *name = pool_name(run);
+    int index = read_operand(run);
+    const char *name = s->name_pool[index];
     if (!need_values(run, 1)) return;
     Value base = stack_top(run);
     Value target = FollowReference(base);
@@ -332,9 +340,18 @@ void op_get_member(Run &run) {
         return;
     }
     if (transient) hold_object(s, run.op_pc, run.code, o, false, true);
-    Property *p = FindPropertyByInternedName(name, o);
-    if (p && !is_own_property(p, o)) MarkNameInterned(p = shadow_inherited(s, name, p, 0, o));
-    else if (!p) MarkNameInterned(p = PrependProperty(s, name, null_value(), 0, o));
+    // The member is an own property once read (made, or shadowing what the
+    // object inherits): while the object's list stays the same, so does it.
+    RememberedLookup &last = remembered_at(s->member_lookups, s->member_lookup_count, index);
+    Property *p;
+    if (Recalls(last, o)) {
+        p = last.property;
+    } else {
+        p = FindPropertyByInternedName(name, o);
+        if (p && !is_own_property(p, o)) MarkNameInterned(p = shadow_inherited(s, name, p, 0, o));
+        else if (!p) MarkNameInterned(p = PrependProperty(s, name, null_value(), 0, o));
+        if (p->owner == o) Remember(last, o, p);
+    }
     stack_top(run) = reference_value(p);
 }
 

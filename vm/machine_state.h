@@ -88,6 +88,9 @@ struct Machine : ObjectHeap, MessageList {
     // Where each name was last found along the scope chain, by name index.
     NameLookup *name_lookups;
     int name_lookup_count;
+    // The own property each member name was last found as, by name index.
+    RememberedLookup *member_lookups;
+    int member_lookup_count;
     // The code record last found on function objects, by the object's address.
     RememberedLookup code_lookups[CodeLookupSlots];
 
