@@ -798,8 +798,10 @@ Property *FindVisibleElement(uint32_t element, ScriptObject *o) {
         own_known = own_known && index->duplicates == 0;
         if (own_known && p && visible(p)) return p;
     }
-    IndexName formatted(element < SharedElementNames ? 0 : element);
-    const char *name = element < SharedElementNames ? shared_names.text[element] : formatted.text;
+    // Only an element past the shared names has its name written out.
+    char formatted[24];
+    const char *name = element < SharedElementNames ? shared_names.text[element] : formatted;
+    if (element >= SharedElementNames) FormatDecimal(formatted, element);
     return own_known ? FindProperty(name, o->prototype) : FindVisibleProperty(name, o);
 }
 
