@@ -43,8 +43,18 @@ uint32_t ownership_flag(Machine *s, const Value &v) {
     }
 }
 
+// An array's own "length", remembered by the array's address while the
+// array and its list stay the same: element stores in a loop find it at once.
+Property *own_length_of(Machine *s, ScriptObject *array) {
+    RememberedLookup &last = s->length_lookups[(reinterpret_cast<uintptr_t>(array) >> 4) % LengthLookupSlots];
+    if (Recalls(last, array)) return last.property;
+    Property *p = FindOwnLength(array);
+    Remember(last, array, p);
+    return p;
+}
+
 void set_array_length(Machine *s, ScriptObject *array, double length) {
-    if (Property *p = FindOwnLength(array)) StoreValue(s, p, number_value(length));
+    if (Property *p = own_length_of(s, array)) StoreValue(s, p, number_value(length));
     else PrependProperty(s, "length", number_value(length), DontEnum | DontDelete, array);
 }
 
@@ -53,7 +63,7 @@ void set_array_length(Machine *s, ScriptObject *array, double length) {
 bool apply_array_rules(Machine *s, Property *p, const Value &v) {
     ScriptObject *array = p->owner;
     if (!array || class_of(array) != ObjectClass::Array || !p->name || !p->name[0]) return true;
-    Property *own_length = FindOwnLength(array);
+    Property *own_length = own_length_of(s, array);
     Value length_value = own_length ? own_length->value : GetValueByName("length", array->prototype);
     double length = Uint32Of(s, length_value);
     if (is_digit(p->name[0])) {

@@ -59,6 +59,7 @@ struct NameLookup {
 };
 
 constexpr int CodeLookupSlots = 16;
+constexpr int LengthLookupSlots = 8;
 
 struct Machine : ObjectHeap, MessageList {
     // The Script this machine belongs to, as host and built-in functions receive it.
@@ -93,6 +94,8 @@ struct Machine : ObjectHeap, MessageList {
     int member_lookup_count;
     // The code record last found on function objects, by the object's address.
     RememberedLookup code_lookups[CodeLookupSlots];
+    // The "length" record (or its absence) last found on arrays, by address.
+    RememberedLookup length_lookups[LengthLookupSlots];
 
     Value *value_stack;
     int value_stack_top;
