@@ -900,10 +900,6 @@ int DeleteProperty(ObjectHeap *s, const char *name, ScriptObject *o) {
     return 1;
 }
 
-void ReleaseValue(ObjectHeap *s, const Value &v) {
-    if (is(v, ValueType::String)) std::free(v.payload.text);
-    else if (is(v, ValueType::Object)) ReleaseObject(s, v.payload.object);
-}
 
 namespace {
 
@@ -938,12 +934,8 @@ template <bool Moving>
             break;
     }
     if (!old_owned) return;
-    if (is(old, ValueType::String)) {
-        CountHeldBytes(s, -text_bytes(old.payload.text));
-        std::free(old.payload.text);
-    } else if (is(old, ValueType::Object)) {
-        ReleaseObject(s, old.payload.object);
-    }
+    if (is(old, ValueType::String)) CountHeldBytes(s, -text_bytes(old.payload.text));
+    ReleaseValue(s, old);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <span>
 
 #include "object/heap.h"
@@ -202,6 +203,12 @@ inline void Remember(RememberedLookup &m, const ScriptObject *object, Property *
     const ObjectRecord *r = RecordOf(object);
     m = RememberedLookup{object, r->serial, r->list_version, property};
 }
+// The entry of a small table of remembered lookups that stands for `object`,
+// chosen by its address.
+template <size_t N>
+RememberedLookup &LookupSlotOf(RememberedLookup (&table)[N], const ScriptObject *object) {
+    return table[(reinterpret_cast<uintptr_t>(object) >> 4) % N];
+}
 
 // The first own property, in list order (newest first), for which
 // `wanted(property)` is true, or null.  Walking a list is the object model's
@@ -277,8 +284,11 @@ int DeleteProperty(ObjectHeap *heap, const char *name, ScriptObject *object);
 Property *PrependProperty(ObjectHeap *heap, const char *name, Value value, uint32_t flags, ScriptObject *object);
 
 // Releases what a Value owns when it is dropped without a NotOwned flag:
-// frees a String's text, releases an Object.
-void ReleaseValue(ObjectHeap *heap, const Value &value);
+// frees a String's text, releases an Object.  Inline: every store runs it.
+inline void ReleaseValue(ObjectHeap *heap, const Value &value) {
+    if (is(value, ValueType::String)) std::free(value.payload.text);
+    else if (is(value, ValueType::Object)) ReleaseObject(heap, value.payload.object);
+}
 // A text counts as held (ObjectHeap::memory_held) while a property owns it:
 // the store rule, PrependProperty and the releases keep the count.  Code that
 // moves an owned String out of a property, handing its text to someone else,

@@ -46,7 +46,7 @@ uint32_t ownership_flag(Machine *s, const Value &v) {
 // An array's own "length", remembered by the array's address while the
 // array and its list stay the same: element stores in a loop find it at once.
 Property *own_length_of(Machine *s, ScriptObject *array) {
-    RememberedLookup &last = s->length_lookups[(reinterpret_cast<uintptr_t>(array) >> 4) % LengthLookupSlots];
+    RememberedLookup &last = LookupSlotOf(s->length_lookups, array);
     if (Recalls(last, array)) return last.property;
     Property *p = FindOwnLength(array);
     Remember(last, array, p);
@@ -272,8 +272,10 @@ void fill_lean_parameter(Machine *s, CodeFrame &frame, int position, Property *p
     s->value_stack[at] = null_value();
     // The binding is fresh and has no owner: a Number, a Boolean or a null
     // needs nothing of the store rule.
-    if (is(waiting, ValueType::Number) || is(waiting, ValueType::Boolean) || is(waiting, ValueType::Null)) p->value = waiting;
-    else store_moved(s, p, waiting);
+    if (is(waiting, ValueType::Number) || is(waiting, ValueType::Boolean) || is(waiting, ValueType::Null))
+        p->value = waiting;
+    else
+        store_moved(s, p, waiting);
     p->flags |= LeanParam | static_cast<uint32_t>(position) << LeanPositionShift;
 }
 

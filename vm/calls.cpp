@@ -25,7 +25,7 @@ bool is_native(const Value &f) {
 // repeat, so the record found is remembered per function object, while the
 // object and its list stay the same.
 Property *code_property(Machine *s, ScriptObject *o) {
-    RememberedLookup &last = s->code_lookups[(reinterpret_cast<uintptr_t>(o) >> 4) % CodeLookupSlots];
+    RememberedLookup &last = LookupSlotOf(s->code_lookups, o);
     if (Recalls(last, o)) return last.property;
     Property *p = FindInternalProperty("#func", o);
     if (!p) p = FindInternalProperty("#exec", o);
@@ -257,18 +257,18 @@ CodeFrame *lean_frame(Machine *s, const ScriptObject *activation, const ScriptOb
 // Runs a plain entry (see is_plain_entry) of a call made without an
 // arguments object at once: the block starts with its bindings, reused from
 // a block of as many released before.  The steps are counted as if the
-// instructions had run; false (nothing done) when a look at the limits
-// would fall among them, or when the function's holder is gone, so that
-// the instructions run one by one.
-bool enter_plainly(Run &run, CodeFrame &frame, const int32_t *body, int parameters) {
+// instructions had run.  Nothing is done when a look at the limits would
+// fall among them, or when the function's holder is gone: the instructions
+// then run one by one.
+void enter_plainly(Run &run, CodeFrame &frame, const int32_t *body, int parameters) {
     Machine *s = run.script;
     EntryLayout layout = entry_layout(body);
     int steps = layout.steps + parameters;
-    if (s->steps_until_check < steps) return false;
+    if (s->steps_until_check < steps) return;
     Property *holder = nullptr;
     if (layout.named) {
         holder = hidden_global(s, body[2], s->name_pool[body[2]]);
-        if (!holder) return false;
+        if (!holder) return;
         if (is(holder->value, ValueType::Reference)) holder = holder->value.payload.property;
     }
     const char *names[ShapedBlockLimit];
@@ -284,7 +284,6 @@ bool enter_plainly(Run &run, CodeFrame &frame, const int32_t *body, int paramete
     for (int position = 1; position <= parameters; position++) fill_lean_parameter(s, frame, position, *binding++);
     s->steps_until_check -= steps;
     run.pc = layout.parameters_at + parameters * BindParamWords;
-    return true;
 }
 
 // Enters a script function: frame, activation scope, arguments object,
