@@ -220,7 +220,7 @@ Property *find_binding(Machine *s, int index, const char *name) {
 
 }  // namespace
 
-void op_push_name(Run &run) {
+void op_push_name_searched(Run &run) {
     Machine *s = run.script;
     int index = read_operand(run);
     const char *name = s->name_pool[index];

@@ -180,8 +180,7 @@ void truncate_stack(Machine *s, int depth) {
     while (s->value_stack_top > depth) drop_owned(s->value_stack[--s->value_stack_top]);
 }
 
-Value owned_copy(const Value &v) {
-    if (!is(v, ValueType::Reference)) return v;
+Value followed_copy(const Value &v) {
     Value r = FollowReference(v);
     if (is(r, ValueType::Reference)) return null_value();
     if (is(r, ValueType::String)) r.payload.text = StrDup(r.payload.text);
@@ -328,6 +327,36 @@ inline bool step_with_opcode(Run &run, int32_t opcode) {
     Handler(run, opcode);
     return true;
 }
+// Two Numbers on top of the stack, as arithmetic and comparisons mostly
+// find them: the result replaces them at once.  Anything else goes through
+// the operators' conversions.
+inline bool step_binary(Run &run, int32_t opcode) {
+    Machine *s = run.script;
+    int top = s->value_stack_top;
+    if (top - run.base_stack >= 2) [[likely]] {
+        Value &a = s->value_stack[top - 2];
+        const Value &b = s->value_stack[top - 1];
+        if (is(a, ValueType::Number) && is(b, ValueType::Number)) {
+            double x = a.payload.number, y = b.payload.number;
+            Value result;
+            switch (opcode) {
+                case ADD: result = number_value(x + y); break;
+                case SUB: result = number_value(x - y); break;
+                case MUL: result = number_value(x * y); break;
+                case LT: result = boolean_value(x < y); break;
+                case GT: result = boolean_value(x > y); break;
+                case LE: result = boolean_value(x <= y); break;
+                case GE: result = boolean_value(x >= y); break;
+                default: op_binary(run, opcode); return true;
+            }
+            a = result;
+            s->value_stack_top = top - 1;
+            return true;
+        }
+    }
+    op_binary(run, opcode);
+    return true;
+}
 inline bool step_end(Run &, int32_t) { return false; }
 inline bool step_exit(Run &run, int32_t) {
     run.script->exit_requested = 1;
@@ -337,10 +366,7 @@ inline bool step_deref(Run &run, int32_t) {
     if (!need_values(run, 1)) return true;
     Value &top = stack_top(run);
     if (!is(top, ValueType::Reference)) return true;
-    // Most References designate a value that needs neither following nor copying.
-    const Value &designated = top.payload.property->value;
-    if (!is(designated, ValueType::Reference) && !is(designated, ValueType::String)) top = designated;
-    else top = owned_copy(top);
+    top = owned_copy(top);
     return true;
 }
 inline bool step_push_number(Run &run, int32_t) {
@@ -358,14 +384,20 @@ inline bool step_comma(Run &run, int32_t) {
 // Loop and switch markers and placeholders only guide the scans of break
 // and continue.
 inline bool step_marker(Run &, int32_t) { return true; }
-inline bool step_jump_if_true(Run &run, int32_t) {
-    op_jump_if(run, true);
-    settle_point(run.script);
-    return true;
-}
-inline bool step_jump_if_false(Run &run, int32_t) {
-    op_jump_if(run, false);
-    settle_point(run.script);
+// A conditional jump mostly takes a Boolean a comparison left.
+template <bool When>
+inline bool step_jump_if(Run &run, int32_t) {
+    Machine *s = run.script;
+    int top = s->value_stack_top;
+    if (top > run.base_stack && is(s->value_stack[top - 1], ValueType::Boolean)) [[likely]] {
+        bool truth = s->value_stack[top - 1].payload.number == 1.0;
+        s->value_stack_top = top - 1;
+        int target = read_operand(run);
+        if (truth == When) run.pc = target;
+    } else {
+        op_jump_if(run, When);
+    }
+    settle_point(s);
     return true;
 }
 inline bool step_jump(Run &run, int32_t) {

@@ -27,8 +27,7 @@ constexpr uint32_t HolderFlags = DontEnum | Internal | NameOwned;
 
 }  // namespace
 
-Property *write_target(Machine *s, Property *p) {
-    if (!(p->flags & Detached)) return p;
+Property *write_target_of_detached(Machine *s, Property *p) {
     ScriptObject *o = p->owner;
     if (!o) return nullptr;
     if (Property *own = FindOwnProperty(p->name, o)) return own;

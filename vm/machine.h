@@ -37,8 +37,8 @@ constexpr uint32_t SwitchFallMark = 0x46414C4Cu;
 
 void grow_value_stack(Machine *script);
 
-inline void push_value(Machine *s, const Value &v) {
-    if (s->value_stack_top >= s->value_stack_capacity) grow_value_stack(s);
+[[gnu::always_inline]] inline void push_value(Machine *s, const Value &v) {
+    if (s->value_stack_top >= s->value_stack_capacity) [[unlikely]] grow_value_stack(s);
     s->value_stack[s->value_stack_top++] = v;
 }
 
@@ -68,13 +68,23 @@ void truncate_stack(Machine *script, int depth);
 // of an assignment deleted it), the owner's property of the same name, made
 // anew as a fresh assignment would.  Null for a deleted binding (no owner) or
 // when the owner refuses a new property.  (lifetimes.cpp)
-Property *write_target(Machine *script, Property *property);
+Property *write_target_of_detached(Machine *script, Property *property);
+inline Property *write_target(Machine *script, Property *property) {
+    if (!(property->flags & Detached)) [[likely]] return property;
+    return write_target_of_detached(script, property);
+}
 
 // The value a Reference designates (one step), or the value itself.
 inline const Value &value_of(const Value &v) { return is(v, ValueType::Reference) ? v.payload.property->value : v; }
 // A stack-owned copy of what `v` designates: References are followed (through
 // References held in properties too) and a String reached that way is copied.
-Value owned_copy(const Value &v);
+Value followed_copy(const Value &reference);
+inline Value owned_copy(const Value &v) {
+    if (!is(v, ValueType::Reference)) return v;
+    const Value &designated = v.payload.property->value;
+    if (!is(designated, ValueType::Reference) && !is(designated, ValueType::String)) return designated;
+    return followed_copy(v);
+}
 
 inline int32_t read_operand(Run &run) { return run.code[run.pc++]; }
 
@@ -140,7 +150,25 @@ void hand_over(Machine *script, ScriptObject *object);
 // ---- instruction handlers ---------------------------------------------------
 
 // access.cpp
-void op_push_name(Run &run);
+// A name along the scope chain, searched for (and made when missing).
+void op_push_name_searched(Run &run);
+// The usual case first: a plain name bound in the first scope that has an
+// object, where it was found last time, to a value that is not a Reference.
+inline void op_push_name(Run &run) {
+    Machine *s = run.script;
+    int index = run.code[run.pc];
+    if (index < s->name_lookup_count) [[likely]] {
+        const RememberedLookup &found = s->name_lookups[index].found;
+        ScopeNode *node = ScopeWithObject(s->scope_chain);
+        if (node && Recalls(found, node->object) && !is(found.property->value, ValueType::Reference) &&
+            s->name_pool[index][0] != '#') {
+            run.pc++;
+            push_value(s, reference_value(found.property));
+            return;
+        }
+    }
+    op_push_name_searched(run);
+}
 void op_define_var(Run &run);
 void op_declare_var(Run &run);
 void op_bind_param(Run &run);

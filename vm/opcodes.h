@@ -16,9 +16,9 @@ struct Machine;
 #define TAMSEL_OPCODES(X)                                                                                            \
     X(END, 1, 0, 0, 0, step_end, "end of the code array: the run, or a body reached without a return, ends")         \
     X(DEREF, 20, 0, 1, 1, step_deref, "a Reference on top becomes a copy of the value it designates")                \
-    X(ADD, 21, 0, 2, 1, step_with_opcode<op_binary>, "a + b (text when either primitive is a String)")               \
-    X(SUB, 22, 0, 2, 1, step_with_opcode<op_binary>, "a - b")                                                        \
-    X(MUL, 23, 0, 2, 1, step_with_opcode<op_binary>, "a * b")                                                        \
+    X(ADD, 21, 0, 2, 1, step_binary, "a + b (text when either primitive is a String)")               \
+    X(SUB, 22, 0, 2, 1, step_binary, "a - b")                                                        \
+    X(MUL, 23, 0, 2, 1, step_binary, "a * b")                                                        \
     X(DIV, 24, 0, 2, 1, step_with_opcode<op_binary>, "a / b")                                                        \
     X(NEG, 25, 0, 1, 1, step_with_opcode<op_unary>, "-a")                                                            \
     X(CASE_TEST, 26, 1, 1, 0, step<op_case_test>, "[target] takes a case value; jumps unless it equals the discriminant beneath") \
@@ -32,18 +32,18 @@ struct Machine;
     X(PRINT, 37, 0, 1, 0, step<op_print>, "writes the value's text")                                                 \
     X(SWITCH_END, 38, 0, 0, 0, step_marker, "marks the end of a switch for break and continue scans")                \
     X(PLACEHOLDER, 39, 0, 0, 0, step_marker, "does nothing: an empty statement or a word patched later")             \
-    X(JUMP_IF_TRUE, 40, 1, 1, 0, step_jump_if_true, "[target] jumps when the value is true")                         \
-    X(GT, 41, 0, 2, 1, step_with_opcode<op_binary>, "a > b")                                                         \
-    X(LT, 42, 0, 2, 1, step_with_opcode<op_binary>, "a < b")                                                         \
+    X(JUMP_IF_TRUE, 40, 1, 1, 0, step_jump_if<true>, "[target] jumps when the value is true")                         \
+    X(GT, 41, 0, 2, 1, step_binary, "a > b")                                                         \
+    X(LT, 42, 0, 2, 1, step_binary, "a < b")                                                         \
     X(EQ, 43, 0, 2, 1, step_with_opcode<op_binary>, "a == b")                                                        \
-    X(GE, 44, 0, 2, 1, step_with_opcode<op_binary>, "a >= b")                                                        \
-    X(LE, 45, 0, 2, 1, step_with_opcode<op_binary>, "a <= b")                                                        \
+    X(GE, 44, 0, 2, 1, step_binary, "a >= b")                                                        \
+    X(LE, 45, 0, 2, 1, step_binary, "a <= b")                                                        \
     X(NE, 46, 0, 2, 1, step_with_opcode<op_binary>, "a != b")                                                        \
     X(AND, 47, 0, 2, 1, step_with_opcode<op_binary>, "a && b, both evaluated")                                       \
     X(OR, 48, 0, 2, 1, step_with_opcode<op_binary>, "a || b, both evaluated")                                        \
     X(NOT, 49, 0, 1, 1, step_with_opcode<op_unary>, "!a")                                                            \
     X(JUMP, 50, 1, 0, 0, step_jump, "[target] jumps")                                                                \
-    X(JUMP_IF_FALSE, 51, 1, 1, 0, step_jump_if_false, "[target] jumps when the value is false")                      \
+    X(JUMP_IF_FALSE, 51, 1, 1, 0, step_jump_if<false>, "[target] jumps when the value is false")                      \
     X(ASSIGN, 54, 0, 2, 1, step<op_assign>, "stores b through the Reference a; leaves b")                            \
     X(RETURN_VALUE, 55, 0, 1, 0, step_return_value, "returns the value to the caller, whose CALL leaves it")         \
     X(RETURN, 56, 0, 0, 0, step_return, "returns undefined to the caller")                                           \
