@@ -310,7 +310,7 @@ void op_bind_param(Run &run) {
     add_binding(s, name, bound, NotOwned);
 }
 
-void op_get_member(Run &run) {
+void op_get_member_searched(Run &run) {
     Machine *s = run.script;
     int index = read_operand(run);
     const char *name = s->name_pool[index];
@@ -354,15 +354,20 @@ void op_get_member(Run &run) {
     if (transient) hold_object(s, run.op_pc, run.code, o, false, true);
     // The member is an own property once read (made, or shadowing what the
     // object inherits): while the object's list stays the same, so does it.
-    RememberedLookup &last = remembered_at(s->member_lookups, s->member_lookup_count, index);
+    MemberLookup &last = remembered_at(s->member_lookups, s->member_lookup_count, index);
     Property *p;
-    if (Recalls(last, o)) {
-        p = last.property;
+    if (Recalls(last.recent[0], o)) {
+        p = last.recent[0].property;
+    } else if (Recalls(last.recent[1], o)) {
+        p = last.recent[1].property;
     } else {
         p = FindPropertyByInternedName(name, o);
         if (p && !is_own_property(p, o)) MarkNameInterned(p = shadow_inherited(s, name, p, 0, o));
         else if (!p) MarkNameInterned(p = PrependProperty(s, name, null_value(), 0, o));
-        if (p->owner == o) Remember(last, o, p);
+        if (p->owner == o) {
+            last.recent[1] = last.recent[0];
+            Remember(last.recent[0], o, p);
+        }
     }
     stack_top(run) = reference_value(p);
 }

@@ -172,7 +172,30 @@ inline void op_push_name(Run &run) {
 void op_define_var(Run &run);
 void op_declare_var(Run &run);
 void op_bind_param(Run &run);
-void op_get_member(Run &run);
+// A member searched for on its object (made when missing).
+void op_get_member_searched(Run &run);
+// The usual case first: an object's member where it was found last time,
+// while the object's list is unchanged.
+inline void op_get_member(Run &run) {
+    Machine *s = run.script;
+    int index = run.code[run.pc];
+    int top = s->value_stack_top;
+    if (top > run.base_stack && index < s->member_lookup_count) [[likely]] {
+        Value &base = s->value_stack[top - 1];
+        const Value &target = value_of(base);
+        if (is(target, ValueType::Object)) {
+            const MemberLookup &last = s->member_lookups[index];
+            for (const RememberedLookup &recent : last.recent) {
+                if (Recalls(recent, target.payload.object)) {
+                    run.pc++;
+                    base = reference_value(recent.property);
+                    return;
+                }
+            }
+        }
+    }
+    op_get_member_searched(run);
+}
 void op_get_element(Run &run);
 void op_assign(Run &run);
 void op_compound_assign(Run &run, int32_t opcode);

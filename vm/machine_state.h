@@ -58,6 +58,12 @@ struct NameLookup {
     RememberedLookup passed;
 };
 
+// The own properties a member name was last found as, on the last two
+// objects it was read from (a loop often reads one name of two objects).
+struct MemberLookup {
+    RememberedLookup recent[2];
+};
+
 constexpr int CodeLookupSlots = 16;
 constexpr int LengthLookupSlots = 8;
 
@@ -90,7 +96,7 @@ struct Machine : ObjectHeap, MessageList {
     NameLookup *name_lookups;
     int name_lookup_count;
     // The own property each member name was last found as, by name index.
-    RememberedLookup *member_lookups;
+    MemberLookup *member_lookups;
     int member_lookup_count;
     // The code record last found on function objects, by the object's address.
     RememberedLookup code_lookups[CodeLookupSlots];
