@@ -357,6 +357,63 @@ inline bool step_binary(Run &run, int32_t opcode) {
     op_binary(run, opcode);
     return true;
 }
+// A value with nothing to count or free: storing it or overwriting it needs
+// nothing of the store rule.
+inline bool is_plain(const Value &v) {
+    return is(v, ValueType::Number) || is(v, ValueType::Boolean) || is(v, ValueType::Null) ||
+           is(v, ValueType::Undefined);
+}
+
+// A Reference to a writable record that is not an array's (whose stores
+// keep "length" in step).
+inline Property *plain_target(const Value &target) {
+    if (!is(target, ValueType::Reference)) return nullptr;
+    Property *p = target.payload.property;
+    if (p->flags & (ReadOnly | Internal | Detached)) return nullptr;
+    if (p->owner && class_of(p->owner) == ObjectClass::Array) return nullptr;
+    return p;
+}
+
+// A plain value stored over a plain value, as most loops do.
+inline bool step_assign(Run &run, int32_t) {
+    Machine *s = run.script;
+    int top = s->value_stack_top;
+    if (top - run.base_stack >= 2) [[likely]] {
+        Value &target = s->value_stack[top - 2];
+        const Value &v = s->value_stack[top - 1];
+        Property *p = plain_target(target);
+        if (p && is_plain(v) && is_plain(p->value)) {
+            p->value = v;
+            target = v;
+            s->value_stack_top = top - 1;
+            return true;
+        }
+    }
+    op_assign(run);
+    return true;
+}
+
+// ++ and -- of a Number held by a writable record.
+inline bool step_increment(Run &run, int32_t opcode) {
+    Machine *s = run.script;
+    int top = s->value_stack_top;
+    if (top > run.base_stack) [[likely]] {
+        Value &target = s->value_stack[top - 1];
+        if (is(target, ValueType::Reference)) {
+            Property *p = target.payload.property;
+            if (is(p->value, ValueType::Number) && !(p->flags & (ReadOnly | Internal | Detached))) {
+                double old = p->value.payload.number;
+                double updated = (opcode == PRE_INC || opcode == POST_INC) ? old + 1 : old - 1;
+                p->value.payload.number = updated;
+                target = number_value(opcode == PRE_INC || opcode == PRE_DEC ? updated : old);
+                return true;
+            }
+        }
+    }
+    op_increment(run, opcode);
+    return true;
+}
+
 inline bool step_end(Run &, int32_t) { return false; }
 inline bool step_exit(Run &run, int32_t) {
     run.script->exit_requested = 1;

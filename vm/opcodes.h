@@ -44,7 +44,7 @@ struct Machine;
     X(NOT, 49, 0, 1, 1, step_with_opcode<op_unary>, "!a")                                                            \
     X(JUMP, 50, 1, 0, 0, step_jump, "[target] jumps")                                                                \
     X(JUMP_IF_FALSE, 51, 1, 1, 0, step_jump_if<false>, "[target] jumps when the value is false")                      \
-    X(ASSIGN, 54, 0, 2, 1, step<op_assign>, "stores b through the Reference a; leaves b")                            \
+    X(ASSIGN, 54, 0, 2, 1, step_assign, "stores b through the Reference a; leaves b")                            \
     X(RETURN_VALUE, 55, 0, 1, 0, step_return_value, "returns the value to the caller, whose CALL leaves it")         \
     X(RETURN, 56, 0, 0, 0, step_return, "returns undefined to the caller")                                           \
     X(PUSH_SCOPE, 57, 0, 0, 0, step_push_scope, "opens a block scope")                                               \
@@ -61,10 +61,10 @@ struct Machine;
     X(CONTINUE_POINT, 69, 0, 0, 0, step_marker, "marks where continue resumes a loop")                               \
     X(BREAK, 70, 0, 1, 0, step<op_break>, "leaves as many loops and switches as the value says")                     \
     X(CONTINUE, 71, 0, 0, 0, step<op_continue>, "resumes the innermost loop at its continue point")                  \
-    X(PRE_INC, 72, 0, 1, 1, step_with_opcode<op_increment>, "++a")                                                   \
-    X(PRE_DEC, 73, 0, 1, 1, step_with_opcode<op_increment>, "--a")                                                   \
-    X(POST_INC, 74, 0, 1, 1, step_with_opcode<op_increment>, "a++")                                                  \
-    X(POST_DEC, 75, 0, 1, 1, step_with_opcode<op_increment>, "a--")                                                  \
+    X(PRE_INC, 72, 0, 1, 1, step_increment, "++a")                                                   \
+    X(PRE_DEC, 73, 0, 1, 1, step_increment, "--a")                                                   \
+    X(POST_INC, 74, 0, 1, 1, step_increment, "a++")                                                  \
+    X(POST_DEC, 75, 0, 1, 1, step_increment, "a--")                                                  \
     X(MOD, 76, 0, 2, 1, step_with_opcode<op_binary>, "a % b")                                                        \
     X(IN, 77, 0, 2, 1, step<op_in>, "a in b")                                                                        \
     X(INSTANCEOF, 78, 0, 2, 1, step_instanceof, "a instanceof b: always false")                                      \
