@@ -425,7 +425,7 @@ Property *element_record(Machine *s, ScriptObject *o, const char *name, Value &k
 
 }  // namespace
 
-void op_get_element(Run &run) {
+void op_get_element_searched(Run &run, bool own_element_missed) {
     Machine *s = run.script;
     if (!need_values(run, 2)) return;
     Value key = take_value(run);
@@ -436,7 +436,7 @@ void op_get_element(Run &run) {
         return;
     }
     // A whole-number key names an element: an own one is found by its index.
-    if (Value k = FollowReference(key); is_uint32(k)) {
+    if (Value k = FollowReference(key); !own_element_missed && is_uint32(k)) {
         Property *p = FindVisibleElement(static_cast<uint32_t>(k.payload.number), o);
         if (p && p->owner == o) {
             push_value(s, reference_value(p));

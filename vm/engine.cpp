@@ -364,17 +364,15 @@ inline bool is_plain(const Value &v) {
            is(v, ValueType::Undefined);
 }
 
-// A Reference to a writable record that is not an array's (whose stores
-// keep "length" in step).
+// A Reference to a writable record still in its list.
 inline Property *plain_target(const Value &target) {
     if (!is(target, ValueType::Reference)) return nullptr;
     Property *p = target.payload.property;
-    if (p->flags & (ReadOnly | Internal | Detached)) return nullptr;
-    if (p->owner && class_of(p->owner) == ObjectClass::Array) return nullptr;
-    return p;
+    return p->flags & (ReadOnly | Internal | Detached) ? nullptr : p;
 }
 
-// A plain value stored over a plain value, as most loops do.
+// A plain value stored over a plain value, as most loops do.  An array's
+// records keep its "length" in step through the array rules.
 inline bool step_assign(Run &run, int32_t) {
     Machine *s = run.script;
     int top = s->value_stack_top;
@@ -383,7 +381,8 @@ inline bool step_assign(Run &run, int32_t) {
         const Value &v = s->value_stack[top - 1];
         Property *p = plain_target(target);
         if (p && is_plain(v) && is_plain(p->value)) {
-            p->value = v;
+            if (p->owner && class_of(p->owner) == ObjectClass::Array) store_value(s, p, v);
+            else p->value = v;
             target = v;
             s->value_stack_top = top - 1;
             return true;

@@ -196,7 +196,34 @@ inline void op_get_member(Run &run) {
     }
     op_get_member_searched(run);
 }
-void op_get_element(Run &run);
+// a[b] by the general rules; `own_element_missed` says that b, a whole
+// Number, was already looked up as an own element of a and not found.
+void op_get_element_searched(Run &run, bool own_element_missed);
+// The usual case first: an object's own element at a whole-Number index.
+inline void op_get_element(Run &run) {
+    Machine *s = run.script;
+    int top = s->value_stack_top;
+    if (top - run.base_stack >= 2) [[likely]] {
+        Value &base = s->value_stack[top - 2];
+        const Value &key = s->value_stack[top - 1];
+        const Value &target = value_of(base);
+        if (is(target, ValueType::Object) && is(key, ValueType::Number)) {
+            double n = key.payload.number;
+            if (n >= 0 && n <= 4294967295.0 && n == static_cast<double>(static_cast<uint32_t>(n))) {
+                ScriptObject *o = target.payload.object;
+                Property *p = FindVisibleElement(static_cast<uint32_t>(n), o);
+                if (p && p->owner == o) {
+                    base = reference_value(p);
+                    s->value_stack_top = top - 1;
+                    return;
+                }
+                op_get_element_searched(run, true);
+                return;
+            }
+        }
+    }
+    op_get_element_searched(run, false);
+}
 void op_assign(Run &run);
 void op_compound_assign(Run &run, int32_t opcode);
 void op_increment(Run &run, int32_t opcode);
