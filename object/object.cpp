@@ -350,6 +350,32 @@ void unlink_live(ObjectHeap *s, ObjectRecord *r) {
     r->previous = r->next = nullptr;
 }
 
+// Keeps a released shaped scope (now in `pool`) for reuse.  The records
+// before its `bindings` oldest, newer than the shape, are released and
+// recycled; what the bindings hold is released, and they return to the
+// shape's `flags` (oldest first; none: 0).
+void keep_bindings(ObjectHeap *s, ScriptObject *o, int bindings, const uint32_t *flags, Sweep &sweep) {
+    ObjectRecord *r = record_of(o);
+    Property *p = o->properties;
+    if (int newer = static_cast<int>(r->property_count) - bindings - 1; newer > 0) {
+        for (Property *next; newer > 0; p = next, newer--) {
+            next = p->next;
+            release_contents(s, p, &sweep);
+            finish_property(s, p);
+        }
+        o->properties = p;
+        r->property_count = static_cast<uint32_t>(bindings) + 1;
+        r->list_version++;
+    }
+    for (int k = bindings; k > 0; p = p->next, k--) {
+        release_contents(s, p, &sweep);
+        p->value = null_value();
+        p->flags = flags ? flags[k - 1] : 0;
+    }
+    unlink_live(s, r);
+    o->klass = PooledClass;
+}
+
 // A released shaped scope whose list is still exactly its shape, and whose
 // records the sweep would all recycle, keeps its records for reuse: what
 // they hold is released and they return to the shape's flags.  False when
@@ -368,14 +394,7 @@ bool keep_shaped(ObjectHeap *s, ScriptObject *o, Sweep &sweep) {
     }
     // A pool that cannot grow leaves the object to be cleared as any other.
     if (!pool_give(s->spare_scopes, o, SpareScopeLimit, SpareScopeLimit)) return false;
-    k = shape->count;
-    for (Property *p = o->properties; k > 0; p = p->next, k--) {
-        release_contents(s, p, &sweep);
-        p->value = null_value();
-        p->flags = shape->flags[k - 1];
-    }
-    unlink_live(s, r);
-    o->klass = PooledClass;
+    keep_bindings(s, o, shape->count, shape->flags, sweep);
     return true;
 }
 
@@ -393,11 +412,9 @@ bool keep_block(ObjectHeap *s, ScriptObject *o, Sweep &sweep) {
         return false;
     int newer = static_cast<int>(r->property_count) - bindings - 1;
     int k = 0;
-    Property *first_kept = nullptr;
     for (Property *p = o->properties; p; p = p->next, k++) {
         if (sweep.keeps(p)) return false;
         if (k < newer) continue;
-        if (k == newer) first_kept = p;
         if (k == newer + bindings) {
             if (p != r->count || p->next) return false;
         } else if (p->owner || NameIsOwned(p) || !PropertyRecordOf(p)->name_interned) {
@@ -405,21 +422,7 @@ bool keep_block(ObjectHeap *s, ScriptObject *o, Sweep &sweep) {
         }
     }
     if (!pool_give(s->spare_blocks[bindings], o, SpareBlockLimit, SpareBlockLimit)) return false;
-    for (Property *p = o->properties, *next; p != first_kept; p = next) {
-        next = p->next;
-        release_contents(s, p, &sweep);
-        finish_property(s, p);
-    }
-    o->properties = first_kept;
-    r->property_count = static_cast<uint32_t>(bindings) + 1;
-    r->list_version++;
-    for (Property *p = first_kept; p != r->count; p = p->next) {
-        release_contents(s, p, &sweep);
-        p->value = null_value();
-        p->flags = 0;
-    }
-    unlink_live(s, r);
-    o->klass = PooledClass;
+    keep_bindings(s, o, bindings, nullptr, sweep);
     return true;
 }
 
@@ -448,6 +451,55 @@ void drain(ObjectHeap *s, Sweep &sweep) {
         clear_into(s, o, &sweep);
         recycle_object(s, o);
     }
+}
+
+// Shaping leaves a scope's list at version 0 (see PushShapedScope): while
+// only prepends have changed the list since, its version equals the number
+// of records prepended, and any other change (a removal, a rename) leaves
+// the version further ahead than that.  Then the shape's records are as
+// shaping left them, and every record is younger than the scope.
+bool only_prepended_since_shaping(const ObjectRecord *r, int shaped_length) {
+    uint32_t length = static_cast<uint32_t>(shaped_length);
+    return r->property_count >= length && r->list_version == r->property_count - length;
+}
+
+// The release of a call's scope by the chain that holds its only count, in
+// one pass: what keep_shaped or keep_block would do after the count dropped,
+// without the worklist and without checking what only prepends have left
+// alone.  False, with nothing done, when the scope needs the general path.
+bool keep_scope_at_once(ObjectHeap *s, ScriptObject *o, uint64_t since) {
+    ObjectRecord *r = record_of(o);
+    Property *c = r->count;
+    if (!r->shaped || !c || r->queue_state != NotQueued || r->cycle_slot || r->index || o->prototype ||
+        !is(c->value, ValueType::Number) || c->value.payload.number != 1)
+        return false;
+    bool defer = deferring(s);
+    if (defer && r->serial < since) return false;
+    int bindings;
+    const uint32_t *flags = nullptr;
+    RecordPool<ScriptObject> *pool;
+    int limit;
+    if (r->shaped == ShapedScope) {
+        const ScopeShape *shape = s->spare_shape;
+        if (!shape || r->property_count != static_cast<uint32_t>(shape->count) + 1) return false;
+        bindings = shape->count;
+        flags = shape->flags;
+        pool = &s->spare_scopes;
+        limit = SpareScopeLimit;
+    } else {
+        bindings = r->shaped - ShapedBlock;
+        if (bindings > ShapedBlockLimit) return false;
+        pool = &s->spare_blocks[bindings];
+        limit = SpareBlockLimit;
+    }
+    if (!only_prepended_since_shaping(r, bindings + 1) || pool->count >= limit || !pool_give(*pool, o, limit, limit))
+        return false;
+    c->value.payload.number = 0;
+    Sweep sweep;
+    if (defer) sweep.floor = since;
+    keep_bindings(s, o, bindings, flags, sweep);
+    drain(s, sweep);
+    return true;
 }
 
 }  // namespace
@@ -1015,7 +1067,8 @@ void PushLazyScope(ObjectHeap *s) { push_node(s, nullptr); }
 
 namespace {
 
-// Brings a kept scope object back as a new one whose count is 1: its
+// Brings a kept scope object back as a new one whose count is 1, its list
+// at version 0 (see only_prepended_since_shaping): its
 // `count` records after the count get fresh serials (the list runs newest
 // first, so its last record gets the oldest), and `each(record, i)` sees
 // the i-th oldest.
@@ -1027,6 +1080,7 @@ void revive_scope(ObjectHeap *s, ScriptObject *o, int count, F &&each) {
     r->serial = ++s->allocation_serial;
     r->queue_state = NotQueued;
     r->cycle_state = 0;
+    r->list_version = 0;
     r->count->value.payload.number = 1;
     record_of(r->count)->serial = ++s->allocation_serial;
     uint64_t serial = s->allocation_serial + static_cast<uint64_t>(count);
@@ -1047,8 +1101,10 @@ ScriptObject *PushShapedScope(ObjectHeap *s, const ScopeShape *shape, const Valu
     } else {
         o = new_scope_object(s);
         for (int i = 0; i < shape->count; i++) PrependProperty(s, shape->names[i], values[i], shape->flags[i], o);
-        record_of(o)->shaped = ShapedScope;
+        // Scopes of one shape are kept for reuse: the first shape made.
         if (!s->spare_shape) s->spare_shape = shape;
+        if (shape == s->spare_shape) record_of(o)->shaped = ShapedScope;
+        record_of(o)->list_version = 0;
     }
     push_node(s, o);
     return o;
@@ -1072,6 +1128,7 @@ ScriptObject *PushShapedBlock(ObjectHeap *s, const char *const *names, int count
             records[i] = p;
         }
         record_of(o)->shaped = static_cast<uint8_t>(ShapedBlock + count);
+        record_of(o)->list_version = 0;
     }
     push_node(s, o);
     return o;
@@ -1097,7 +1154,10 @@ const char *PopScope(ObjectHeap *s) {
     // Scopes are popped at statement boundaries and returns, where the stack
     // holds only what was pushed before the scope was: what was made since,
     // in this run, can go at once.
-    if (o && o != &s->global_record.object) ReleaseMadeSince(s, o, std::max(record_of(o)->serial, s->settle_floor));
+    if (o && o != &s->global_record.object) {
+        uint64_t since = std::max(record_of(o)->serial, s->settle_floor);
+        if (!keep_scope_at_once(s, o, since)) ReleaseMadeSince(s, o, since);
+    }
     return nullptr;
 }
 
