@@ -21,7 +21,7 @@ libdir=$(dirname "$(find "$prefix" -name 'libtamsel.so.1' | head -1)")
 soname=$(objdump -p "$libdir/libtamsel.so.1" | awk '/SONAME/ {print $2}')
 [ "$soname" = "libtamsel.so.1" ] || { echo "soname is '$soname'"; exit 1; }
 
-# The installed command finds its library by itself.
+# The installed command runs from any prefix.
 [ "$("$prefix/bin/tamsel" -e 'print 6*7;')" = "42" ] || { echo "installed tamsel fails"; exit 1; }
 
 # A host built with pkg-config.
