@@ -202,12 +202,14 @@ NameLookup &name_lookup(Machine *s, int index) {
 // loop's lookups nothing.)
 Property *find_binding(Machine *s, int index, const char *name) {
     NameLookup &last = name_lookup(s, index);
+    if (!last.filter_bit) last.filter_bit = NameFilterBit(name);
     bool passed_one = false;
     // A block's scope not made yet holds nothing: lookups pass over it.
     for (ScopeNode *node = ScopeWithObject(s->scope_chain); node; node = node->outer) {
         ScriptObject *o = node->object;
         if (Recalls(last.found, o)) return last.found.property;
-        if (Recalls(last.passed, o)) continue;
+        // A scope whose list never held a name with the name's bit passes at once.
+        if (!(RecordOf(o)->name_filter & last.filter_bit) || Recalls(last.passed, o)) continue;
         if (Property *p = FindOwnPropertyByInternedName(name, o)) {
             Remember(last.found, o, p);
             return p;

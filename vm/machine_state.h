@@ -56,6 +56,7 @@ struct RunLimits {
 struct NameLookup {
     RememberedLookup found;
     RememberedLookup passed;
+    uint64_t filter_bit;  // the name's NameFilterBit; 0 until first needed
 };
 
 // The own properties a member name was last found as, on the last two
