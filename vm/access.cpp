@@ -23,13 +23,6 @@ uint64_t leading_index(const char *name) {
     return n;
 }
 
-// True for a Number that is a whole number from 0 to 2^32 - 1.
-bool is_uint32(const Value &v) {
-    if (!is(v, ValueType::Number)) return false;
-    double n = v.payload.number;
-    return n >= 0 && n <= 4294967295.0 && n == static_cast<double>(static_cast<uint32_t>(n));
-}
-
 // The flag a stored Value gets under the store rule: borrowed payloads are NotOwned.
 uint32_t ownership_flag(Machine *s, const Value &v) {
     switch (type_of(v)) {
@@ -438,7 +431,7 @@ void op_get_element_searched(Run &run, bool own_element_missed) {
         return;
     }
     // A whole-number key names an element: an own one is found by its index.
-    if (Value k = FollowReference(key); !own_element_missed && is_uint32(k)) {
+    if (Value k = FollowReference(key); !own_element_missed && is_index_number(k)) {
         Property *p = FindVisibleElement(static_cast<uint32_t>(k.payload.number), o);
         if (p && p->owner == o) {
             push_value(s, reference_value(p));

@@ -336,19 +336,8 @@ inline bool step_binary(Run &run, int32_t opcode) {
     if (top - run.base_stack >= 2) [[likely]] {
         Value &a = s->value_stack[top - 2];
         const Value &b = s->value_stack[top - 1];
-        if (is(a, ValueType::Number) && is(b, ValueType::Number)) {
-            double x = a.payload.number, y = b.payload.number;
-            Value result;
-            switch (opcode) {
-                case ADD: result = number_value(x + y); break;
-                case SUB: result = number_value(x - y); break;
-                case MUL: result = number_value(x * y); break;
-                case LT: result = boolean_value(x < y); break;
-                case GT: result = boolean_value(x > y); break;
-                case LE: result = boolean_value(x <= y); break;
-                case GE: result = boolean_value(x >= y); break;
-                default: op_binary(run, opcode); return true;
-            }
+        if (Value result; is(a, ValueType::Number) && is(b, ValueType::Number) &&
+                          numbers_operation(opcode, a.payload.number, b.payload.number, &result)) {
             a = result;
             s->value_stack_top = top - 1;
             return true;

@@ -196,6 +196,12 @@ inline void op_get_member(Run &run) {
     }
     op_get_member_searched(run);
 }
+// True for a Number that is a whole number from 0 to 2^32 - 1.
+inline bool is_index_number(const Value &v) {
+    if (!is(v, ValueType::Number)) return false;
+    double n = v.payload.number;
+    return n >= 0 && n <= 4294967295.0 && n == static_cast<double>(static_cast<uint32_t>(n));
+}
 // a[b] by the general rules; `own_element_missed` says that b, a whole
 // Number, was already looked up as an own element of a and not found.
 void op_get_element_searched(Run &run, bool own_element_missed);
@@ -208,10 +214,9 @@ inline void op_get_element(Run &run) {
         const Value &key = s->value_stack[top - 1];
         const Value &target = value_of(base);
         if (is(target, ValueType::Object) && is(key, ValueType::Number)) {
-            double n = key.payload.number;
-            if (n >= 0 && n <= 4294967295.0 && n == static_cast<double>(static_cast<uint32_t>(n))) {
+            if (is_index_number(key)) {
                 ScriptObject *o = target.payload.object;
-                Property *p = FindVisibleElement(static_cast<uint32_t>(n), o);
+                Property *p = FindVisibleElement(static_cast<uint32_t>(key.payload.number), o);
                 if (p && p->owner == o) {
                     base = reference_value(p);
                     s->value_stack_top = top - 1;
@@ -253,6 +258,23 @@ void copy_into_scope(Machine *script, ScriptObject *object, ScriptObject *scope)
 // Operands are values, not References; nothing is freed; a String result is
 // a fresh heap text.
 Value binary_operation(Machine *script, int32_t opcode, const Value &a, const Value &b);
+// a op b for two Numbers where the operator is one machine operation (the
+// arithmetic but %, the comparisons, the equalities); false for the others.
+inline bool numbers_operation(int32_t opcode, double x, double y, Value *result) {
+    switch (opcode) {
+        case ADD: *result = number_value(x + y); return true;
+        case SUB: *result = number_value(x - y); return true;
+        case MUL: *result = number_value(x * y); return true;
+        case DIV: *result = number_value(x / y); return true;
+        case LT: *result = boolean_value(x < y); return true;
+        case GT: *result = boolean_value(x > y); return true;
+        case LE: *result = boolean_value(x <= y); return true;
+        case GE: *result = boolean_value(x >= y); return true;
+        case EQ: case STRICT_EQ: *result = boolean_value(x == y); return true;
+        case NE: case STRICT_NE: *result = boolean_value(!(x == y)); return true;
+        default: return false;
+    }
+}
 // The binary operator behind a compound assignment opcode.
 int32_t operator_of_assignment(int32_t opcode);
 void op_binary(Run &run, int32_t opcode);

@@ -56,22 +56,9 @@ double remainder_of(double x, double y) {
 
 Value binary_operation(Machine *s, int32_t opcode, const Value &a, const Value &b) {
     // Two Numbers: no conversion can run, and each operator is one machine operation.
-    if (is(a, ValueType::Number) && is(b, ValueType::Number)) {
-        double x = a.payload.number, y = b.payload.number;
-        switch (opcode) {
-            case ADD: return number_value(x + y);
-            case SUB: return number_value(x - y);
-            case MUL: return number_value(x * y);
-            case DIV: return number_value(x / y);
-            case LT: return boolean_value(x < y);
-            case GT: return boolean_value(x > y);
-            case LE: return boolean_value(x <= y);
-            case GE: return boolean_value(x >= y);
-            case EQ: case STRICT_EQ: return boolean_value(x == y);
-            case NE: case STRICT_NE: return boolean_value(!(x == y));
-            default: break;
-        }
-    }
+    if (Value result; is(a, ValueType::Number) && is(b, ValueType::Number) &&
+                      numbers_operation(opcode, a.payload.number, b.payload.number, &result))
+        return result;
     switch (opcode) {
         case ADD:
             return add(s, a, b);
