@@ -51,14 +51,22 @@ char *format_code_address(char *out, const int32_t *code) {
 
 void hold_object(Machine *s, int pc, const int32_t *code, ScriptObject *o, bool counted, bool always) {
     if (!o || o == &s->global_record.object || (!always && !is_counted_object(s, o))) return;
-    // "#%d%x": the instruction's index, then the code array's address in hexadecimal.
+    // "#%d%x": the instruction's index, then the code array's address in
+    // hexadecimal, which is written once for a run of holds in one array.
+    if (code != s->holder_code || !s->holder_suffix_length) {
+        s->holder_suffix_length = static_cast<int>(format_code_address(s->holder_suffix, code) - s->holder_suffix);
+        s->holder_code = code;
+    }
     char name[48];
     name[0] = '#';
-    format_code_address(FormatDecimal(name + 1, pc), code);
+    char *suffix = FormatDecimal(name + 1, pc);
+    std::memcpy(suffix, s->holder_suffix, static_cast<size_t>(s->holder_suffix_length) + 1);
+    size_t length = static_cast<size_t>(suffix - name + s->holder_suffix_length);
     ScriptObject *scope = innermost_scope(s);
-    if (Property *p = FindOwnPropertyWhere(scope, [&](const Property *q) {
+    // A list that never held a name like it holds no such holder.
+    if (Property *p = MayHoldName(scope, name) ? FindOwnPropertyWhere(scope, [&](const Property *q) {
             return q->flags == HolderFlags && SameName(q->name, name);
-        })) {
+        }) : nullptr) {
         Value old = p->value;
         if (!counted) RetainObject(s, o);
         p->value = object_value(o);
@@ -66,7 +74,7 @@ void hold_object(Machine *s, int pc, const int32_t *code, ScriptObject *o, bool 
         return;
     }
     if (!counted) RetainObject(s, o);
-    PrependProperty(s, StrDup(name), object_value(o), HolderFlags, scope);
+    PrependProperty(s, StrDup(name, length), object_value(o), HolderFlags, scope);
 }
 
 void vm_release_holders(Machine *s, const int32_t *code, const Value &result) {

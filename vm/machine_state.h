@@ -103,6 +103,11 @@ struct Machine : ObjectHeap, MessageList {
     RememberedLookup code_lookups[CodeLookupSlots];
     // The "length" record (or its absence) last found on arrays, by address.
     RememberedLookup length_lookups[LengthLookupSlots];
+    // The code array whose address holders' names were last written with,
+    // and that address in hexadecimal.
+    const int32_t *holder_code;
+    char holder_suffix[2 * sizeof(uintptr_t) + 1];
+    int holder_suffix_length;
 
     Value *value_stack;
     int value_stack_top;
