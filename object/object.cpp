@@ -203,6 +203,7 @@ public:
         if (count_ < Inline) inline_[count_++] = o;
         else overflow_.push_back(o);
     }
+    bool empty() const { return count_ == 0 && overflow_.empty(); }
     ScriptObject *pop() {
         ScriptObject *o = nullptr;
         if (!overflow_.empty()) {
@@ -267,6 +268,11 @@ void release_code(ObjectHeap *s, const Property *p) {
     ForgetCodeNote(s, p->value.payload.code);
     if (!(p->flags & ForeignCode)) std::free(p->value.payload.code);
     else if (s->release_foreign_code) s->release_foreign_code(p->value.payload.code);
+}
+
+// Whether a value holds what a release frees or uncounts.
+inline bool holds_something(const Value &v) {
+    return is(v, ValueType::Object) || is(v, ValueType::String) || is(v, ValueType::Code);
 }
 
 // Releases what the property holds (not its name).
@@ -368,7 +374,7 @@ void keep_bindings(ObjectHeap *s, ScriptObject *o, int bindings, const uint32_t 
         r->list_version++;
     }
     for (int k = bindings; k > 0; p = p->next, k--) {
-        release_contents(s, p, &sweep);
+        if (!(p->flags & NotOwned) && holds_something(p->value)) release_contents(s, p, &sweep);
         p->value = null_value();
         p->flags = flags ? flags[k - 1] : 0;
     }
@@ -498,7 +504,7 @@ bool keep_scope_at_once(ObjectHeap *s, ScriptObject *o, uint64_t since) {
     Sweep sweep;
     if (defer) sweep.floor = since;
     keep_bindings(s, o, bindings, flags, sweep);
-    drain(s, sweep);
+    if (!sweep.work.empty()) drain(s, sweep);
     return true;
 }
 
