@@ -414,8 +414,19 @@ inline bool step_deref(Run &run, int32_t) {
     top = owned_copy(top);
     return true;
 }
+// A DEREF after an instruction that leaves a value (a literal) finds
+// nothing to do: it is counted and passed over at once when the countdown
+// to the limits lets it run now.
+inline void pass_deref(Run &run) {
+    Machine *s = run.script;
+    if (run.code[run.pc] == DEREF && s->steps_until_check > 0) {
+        s->steps_until_check--;
+        run.op_pc = run.pc++;
+    }
+}
 inline bool step_push_number(Run &run, int32_t) {
     push_value(run.script, number_value(run.script->number_pool[read_operand(run)]));
+    pass_deref(run);
     return true;
 }
 inline bool step_comma(Run &run, int32_t) {
