@@ -478,8 +478,16 @@ inline bool step_pop_scope(Run &run, int32_t) {
     return true;
 }
 inline bool step_pop(Run &run, int32_t) {
-    op_pop(run);
-    settle_point(run.script);
+    Machine *s = run.script;
+    int top = s->value_stack_top;
+    // Inside a call, a statement's value is only dropped.
+    if (top > run.base_stack && s->frame_top != run.base_frame) [[likely]] {
+        s->value_stack_top = top - 1;
+        drop_owned(s->value_stack[top - 1]);
+    } else {
+        op_pop(run);
+    }
+    settle_point(s);
     return true;
 }
 inline bool step_call(Run &run, int32_t) {
