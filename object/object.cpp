@@ -1119,7 +1119,9 @@ ScriptObject *PushShapedScope(ObjectHeap *s, const ScopeShape *shape, const Valu
 ScriptObject *PushShapedBlock(ObjectHeap *s, const char *const *names, int count, Property **records) {
     ScriptObject *o = pool_take(s->spare_blocks[count]);
     if (o) {
+        // The filter starts again from the names the block now holds.
         ObjectRecord *r = record_of(o);
+        r->name_filter = NameFilterBit(RefCountName);
         revive_scope(s, o, count, [&](Property *p, int i) {
             p->name = const_cast<char *>(names[i]);
             r->name_filter |= NameFilterBit(p->name);

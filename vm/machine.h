@@ -152,19 +152,22 @@ void hand_over(Machine *script, ScriptObject *object);
 // access.cpp
 // A name along the scope chain, searched for (and made when missing).
 void op_push_name_searched(Run &run);
-// The usual case first: a plain name bound in the first scope that has an
-// object, where it was found last time, to a value that is not a Reference.
+// The usual case first: a plain name bound where it was found last time,
+// in a scope that only scopes whose name filters rule the name out come
+// before, to a value that is not a Reference.
 inline void op_push_name(Run &run) {
     Machine *s = run.script;
     int index = run.code[run.pc];
     if (index < s->name_lookup_count) [[likely]] {
-        const RememberedLookup &found = s->name_lookups[index].found;
-        ScopeNode *node = ScopeWithObject(s->scope_chain);
-        if (node && Recalls(found, node->object) && !is(found.property->value, ValueType::Reference) &&
-            s->name_pool[index][0] != '#') {
-            run.pc++;
-            push_value(s, reference_value(found.property));
-            return;
+        const NameLookup &last = s->name_lookups[index];
+        for (ScopeNode *node = ScopeWithObject(s->scope_chain); node; node = node->outer) {
+            if (Recalls(last.found, node->object)) {
+                if (is(last.found.property->value, ValueType::Reference) || s->name_pool[index][0] == '#') break;
+                run.pc++;
+                push_value(s, reference_value(last.found.property));
+                return;
+            }
+            if (RecordOf(node->object)->name_filter & last.filter_bit) break;
         }
     }
     op_push_name_searched(run);
