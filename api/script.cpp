@@ -212,7 +212,6 @@ void script_destroy(Script *s) {
     std::free(s->frames);
     std::free(s->hidden_slots);
     std::free(s->name_lookups);
-    std::free(s->member_lookups);
     std::free(s);
 }
 

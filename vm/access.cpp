@@ -349,19 +349,17 @@ void op_get_member_searched(Run &run) {
     if (transient) hold_object(s, run.op_pc, run.code, o, false, true);
     // The member is an own property once read (made, or shadowing what the
     // object inherits): while the object's list stays the same, so does it.
-    MemberLookup &last = remembered_at(s->member_lookups, s->member_lookup_count, index);
+    MemberLookup &last = member_lookup(s, index, o);
     Property *p;
-    if (Recalls(last.recent[0], o)) {
-        p = last.recent[0].property;
-    } else if (Recalls(last.recent[1], o)) {
-        p = last.recent[1].property;
+    if (last.name == index && Recalls(last.found, o)) {
+        p = last.found.property;
     } else {
         p = FindPropertyByInternedName(name, o);
         if (p && !is_own_property(p, o)) MarkNameInterned(p = shadow_inherited(s, name, p, 0, o));
         else if (!p) MarkNameInterned(p = PrependProperty(s, name, null_value(), 0, o));
         if (p->owner == o) {
-            last.recent[1] = last.recent[0];
-            Remember(last.recent[0], o, p);
+            Remember(last.found, o, p);
+            last.name = index;
         }
     }
     stack_top(run) = reference_value(p);

@@ -177,23 +177,27 @@ void op_declare_var(Run &run);
 void op_bind_param(Run &run);
 // A member searched for on its object (made when missing).
 void op_get_member_searched(Run &run);
+// Where a member read of the name at `index` on `object` is remembered: a
+// slot chosen by both.
+inline MemberLookup &member_lookup(Machine *s, int index, const ScriptObject *object) {
+    auto key = (reinterpret_cast<uintptr_t>(object) >> 4) ^ (static_cast<uintptr_t>(index) * 0x9E3779B1u);
+    return s->member_lookups[(key ^ (key >> 8)) % MemberLookupSlots];
+}
 // The usual case first: an object's member where it was found last time,
 // while the object's list is unchanged.
 inline void op_get_member(Run &run) {
     Machine *s = run.script;
     int index = run.code[run.pc];
     int top = s->value_stack_top;
-    if (top > run.base_stack && index < s->member_lookup_count) [[likely]] {
+    if (top > run.base_stack) [[likely]] {
         Value &base = s->value_stack[top - 1];
         const Value &target = value_of(base);
         if (is(target, ValueType::Object)) {
-            const MemberLookup &last = s->member_lookups[index];
-            for (const RememberedLookup &recent : last.recent) {
-                if (Recalls(recent, target.payload.object)) {
-                    run.pc++;
-                    base = reference_value(recent.property);
-                    return;
-                }
+            const MemberLookup &last = member_lookup(s, index, target.payload.object);
+            if (last.name == index && Recalls(last.found, target.payload.object)) {
+                run.pc++;
+                base = reference_value(last.found.property);
+                return;
             }
         }
     }

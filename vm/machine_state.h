@@ -59,11 +59,12 @@ struct NameLookup {
     uint64_t filter_bit;  // the name's NameFilterBit; 0 until first needed
 };
 
-// The own properties a member name was last found as, on the last two
-// objects it was read from (a loop often reads one name of two objects).
+// The own property a member name was last found as on an object.
 struct MemberLookup {
-    RememberedLookup recent[2];
+    RememberedLookup found;
+    int32_t name;  // the name's index in the name pool
 };
+constexpr int MemberLookupSlots = 256;
 
 constexpr int CodeLookupSlots = 16;
 constexpr int LengthLookupSlots = 8;
@@ -97,8 +98,7 @@ struct Machine : ObjectHeap, MessageList {
     NameLookup *name_lookups;
     int name_lookup_count;
     // The own property each member name was last found as, by name index.
-    MemberLookup *member_lookups;
-    int member_lookup_count;
+    MemberLookup member_lookups[MemberLookupSlots];
     // The code record last found on function objects, by the object's address.
     RememberedLookup code_lookups[CodeLookupSlots];
     // The "length" record (or its absence) last found on arrays, by address.
