@@ -348,6 +348,16 @@ void link_live(ObjectHeap *s, ObjectRecord *r) {
     s->live_objects = r;
 }
 
+// An object's life starts (made, or brought back from a pool): it joins the
+// live objects with a fresh serial, unqueued, unmarked, its list at version 0.
+void begin_life(ObjectHeap *s, ObjectRecord *r) {
+    link_live(s, r);
+    r->serial = ++s->allocation_serial;
+    r->queue_state = NotQueued;
+    r->cycle_state = 0;
+    r->list_version = 0;
+}
+
 void unlink_live(ObjectHeap *s, ObjectRecord *r) {
     if (r->cycle_slot) ForgetCycleCandidate(s, r);
     if (r->previous) r->previous->next = r->next;
@@ -543,13 +553,9 @@ ScriptObject *AllocObject(ObjectHeap *s) {
         o = &r->object;
         set_class(o, ObjectClass::Object);
     }
-    link_live(s, r);
-    r->serial = ++s->allocation_serial;
-    r->queue_state = NotQueued;
+    begin_life(s, r);
     r->shaped = 0;
-    r->cycle_state = 0;
     r->cycle_slot = 0;
-    r->list_version = 0;
     r->property_count = 0;
     r->name_filter = 0;
     r->index = nullptr;
@@ -1082,11 +1088,7 @@ template <class F>
 void revive_scope(ObjectHeap *s, ScriptObject *o, int count, F &&each) {
     ObjectRecord *r = record_of(o);
     set_class(o, ObjectClass::Object);
-    link_live(s, r);
-    r->serial = ++s->allocation_serial;
-    r->queue_state = NotQueued;
-    r->cycle_state = 0;
-    r->list_version = 0;
+    begin_life(s, r);
     r->count->value.payload.number = 1;
     record_of(r->count)->serial = ++s->allocation_serial;
     uint64_t serial = s->allocation_serial + static_cast<uint64_t>(count);

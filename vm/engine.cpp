@@ -387,15 +387,13 @@ inline bool step_increment(Run &run, int32_t opcode) {
     int top = s->value_stack_top;
     if (top > run.base_stack) [[likely]] {
         Value &target = s->value_stack[top - 1];
-        if (is(target, ValueType::Reference)) {
-            Property *p = target.payload.property;
-            if (is(p->value, ValueType::Number) && !(p->flags & (ReadOnly | Internal | Detached))) {
-                double old = p->value.payload.number;
-                double updated = (opcode == PRE_INC || opcode == POST_INC) ? old + 1 : old - 1;
-                p->value.payload.number = updated;
-                target = number_value(opcode == PRE_INC || opcode == PRE_DEC ? updated : old);
-                return true;
-            }
+        Property *p = plain_target(target);
+        if (p && is(p->value, ValueType::Number)) {
+            double old = p->value.payload.number;
+            double updated = (opcode == PRE_INC || opcode == POST_INC) ? old + 1 : old - 1;
+            p->value.payload.number = updated;
+            target = number_value(opcode == PRE_INC || opcode == PRE_DEC ? updated : old);
+            return true;
         }
     }
     op_increment(run, opcode);
