@@ -257,6 +257,19 @@ void op_declare_var(Run &run) {
     if (!FindProperty(name, innermost_scope(s))) add_binding(s, name, undefined_value(), 0);
 }
 
+void bind_fresh(Machine *s, Property *p, Value v) {
+    if (is(v, ValueType::Number) || is(v, ValueType::Boolean) || is(v, ValueType::Null)) {
+        p->value = v;
+    } else if (is(v, ValueType::Object) && !is_counted_object(s, v.payload.object)) {
+        p->value = v;
+        p->flags |= NotOwned;
+    } else if (is(v, ValueType::String)) {
+        StoreMovedValue(s, p, v);
+    } else {
+        StoreValue(s, p, v);
+    }
+}
+
 void fill_lean_parameter(Machine *s, CodeFrame &frame, int position, Property *p) {
     int at = frame.lean_args_at + position - 1;
     if (position < 1 || position > frame.frame_argc || at >= s->value_stack_top) {
@@ -265,12 +278,7 @@ void fill_lean_parameter(Machine *s, CodeFrame &frame, int position, Property *p
     }
     Value waiting = owned_copy(s->value_stack[at]);
     s->value_stack[at] = null_value();
-    // The binding is fresh and has no owner: a Number, a Boolean or a null
-    // needs nothing of the store rule.
-    if (is(waiting, ValueType::Number) || is(waiting, ValueType::Boolean) || is(waiting, ValueType::Null))
-        p->value = waiting;
-    else
-        store_moved(s, p, waiting);
+    bind_fresh(s, p, waiting);
     p->flags |= LeanParam | static_cast<uint32_t>(position) << LeanPositionShift;
 }
 

@@ -279,7 +279,7 @@ void enter_plainly(Run &run, CodeFrame &frame, const int32_t *body, int paramete
         names[count++] = s->name_pool[body[layout.parameters_at + i * BindParamWords + 2]];
     ScriptObject *block = PushShapedBlock(s, names, count, bindings);
     Property **binding = bindings;
-    if (layout.named) define_binding(s, *binding++, owned_copy(reference_value(holder)));
+    if (layout.named) bind_fresh(s, *binding++, owned_copy(reference_value(holder)));
     if (parameters > 0) frame.lean_scope = block;
     for (int position = 1; position <= parameters; position++) fill_lean_parameter(s, frame, position, *binding++);
     s->steps_until_check -= steps;
@@ -326,7 +326,7 @@ bool enter_body(Run &run, ScriptObject *function, const Value &this_value, Argum
     if (lean) {
         frame.lean_args_at = s->value_stack_top - source.count;
         frame.lean_arguments = binding;
-        if (function) StoreValue(s, binding, object_value(function));
+        if (function) bind_fresh(s, binding, object_value(function));
     } else {
         ScriptObject *arguments = MakePlainObject(s);
         Value made = object_value(arguments);
@@ -343,7 +343,8 @@ bool enter_body(Run &run, ScriptObject *function, const Value &this_value, Argum
     }
     // The activation holds a count of `this`: the call may drop every other
     // reference to its receiver.
-    StoreValue(s, self, this_value);
+    if (is(this_value, ValueType::String)) StoreValue(s, self, this_value);
+    else bind_fresh(s, self, this_value);
 
     run.code = s->code = body;
     run.pc = 0;
