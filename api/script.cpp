@@ -96,7 +96,10 @@ void compile(Script *s) {
         emit_word(1, s);
         close_line_table(s);
     });
-    if (s->error_count > 0) s->error_flag = s->compile_failed = 1;
+    if (s->error_count > 0) {
+        s->error_flag = s->compile_failed = 1;
+        BringCheckForward(s);
+    }
 }
 
 Script *from_text(const char *text, const char *name) {
@@ -369,6 +372,7 @@ TM_API void tm_script_free(Script *s) {
         // interface call frees the Script when it returns.
         s->free_requested = 1;
         s->exit_requested = 1;
+        BringCheckForward(s);
         return;
     }
     run_guarded([&] { script_destroy(s); });

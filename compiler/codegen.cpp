@@ -329,6 +329,7 @@ int emit_regex_literal(Script *s, char *body, const char *flags) {
     }
     if (s->error_flag) s->error_count++;
     s->error_flag |= flagged;
+    if (s->error_flag) BringCheckForward(s);
 
     if (!is(regex, ValueType::Object)) {
         ReleaseValue(s, regex);

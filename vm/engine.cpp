@@ -5,6 +5,7 @@
 // ends (an error, `exit`, a fault), except when an instruction budget
 // suspends it: a suspended run keeps its frames, scopes and stack so that the
 // next tm_script_exec continues it.
+#include <cassert>
 #include <cstdlib>
 #include <cstring>
 
@@ -531,6 +532,11 @@ inline bool step_push_null(Run &run, int32_t) {
 // then suspended at this instruction).
 [[gnu::noinline]] bool look_at_limits(Run &run) {
     Machine *s = run.script;
+    if (s->error_flag | s->exit_requested) {
+        // The run stops before this instruction, which takes no step.
+        s->steps_until_check++;
+        return false;
+    }
     if (!check_limits(s, true)) return false;
     if (run.threshold <= 0 || !budget_spent(s)) return true;
     s->resume_pc = run.pc;
@@ -543,10 +549,16 @@ inline bool step_push_null(Run &run, int32_t) {
 // One instruction after another until the code ends, the entry frame
 // returns, an error is recorded, a limit passes or the budget runs out.  The dispatch is
 // made from the instruction table.
+//
+// An error or an exit zeroes the countdown to the limits (and keeps it at
+// zero while it stands), so the countdown is the one word each step tests
+// for all of them.
 void execute(Run &run) {
     Machine *s = run.script;
+    if ((s->error_flag | s->exit_requested) && s->steps_until_check > 0) BringCheckForward(s);
     for (;;) {
-        if (run.pc < 0 || (s->error_flag | s->exit_requested)) [[unlikely]]
+        assert(!(s->error_flag | s->exit_requested) || s->steps_until_check <= 0);
+        if (run.pc < 0) [[unlikely]]
             return;
         if (--s->steps_until_check < 0 && !look_at_limits(run)) [[unlikely]]
             return;

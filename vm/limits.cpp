@@ -37,6 +37,8 @@ void arm(Machine *s, int64_t taken) {
     // entry it is left alone, and looked at again when the entry ends.
     if (l.budget > 0 && l.entry_depth == 1) window = std::min(window, l.budget - (taken - l.native_steps));
     window = std::max<int64_t>(window, 0);
+    // While an error or an exit stands, every step comes back to look.
+    if (s->error_flag | s->exit_requested) window = 0;
     s->steps_at_check = taken + window;
     s->steps_until_check = window;
 }

@@ -7,7 +7,8 @@
 // at once (the step limit, the clock every TimeCheckSteps steps, the memory
 // the heap holds, the budget of a resumable slice) and sets the countdown to
 // the nearest of them.  The heap zeroes the countdown when memory passes its
-// limit, so that look comes at the next step.
+// limit, so that look comes at the next step; so does an error or an exit,
+// and the countdown stays at zero while it stands.
 //
 // A limit passed records one engine error naming it and sets the error flag:
 // every entry stops before its next instruction, and every native stops at

@@ -5,6 +5,7 @@
 
 #include "object/object.h"
 #include "vm/line_table.h"
+#include "vm/machine_state.h"
 
 namespace {
 
@@ -30,6 +31,8 @@ void script_error(MessageList *s, const char *text, const char *extra) {
     s->error_count++;
     script_add_message(s, text, extra);
     s->error_flag = 1;
+    // Every list is a Machine's: its engine looks at the flag at its next step.
+    BringCheckForward(static_cast<Machine *>(s));
 }
 
 int script_syntax_error(MessageList *s, const char *text, const char *extra) {
@@ -44,4 +47,5 @@ void script_raise(MessageList *s, const char *text) {
     if (s->error_flag) return;
     script_add_message(s, "Exception raised: ", text);
     s->error_flag = 1;
+    BringCheckForward(static_cast<Machine *>(s));
 }

@@ -128,6 +128,31 @@ TEST_P(RunawayScript, StopsAtTheStepLimitWithOneMessage) {
 INSTANTIATE_TEST_SUITE_P(Limits, RunawayScript, ::testing::ValuesIn(runaways),
                          [](const ::testing::TestParamInfo<Runaway> &info) { return std::string(info.param.name); });
 
+// An error ends the run before its next instruction wherever it was raised,
+// even when the built-in that met it goes on taking steps afterwards.
+TEST(Errors, StopTheRunBeforeItsNextInstruction) {
+    const char *sources[] = {
+        // join goes on converting and charging after the conversion failed
+        "var o = {}; o.toString = function () { nosuch(); };"
+        "var a = [o, 1, 2, 3, 4, 5, 6, 7, 8, 9]; var t = a.join(','); reached = 1;",
+        // a run nested in sort
+        "var a = [3, 1, 2, 5, 4]; a.sort(function (x, y) { nosuch(); }); reached = 1;",
+        // a constructor that raises
+        "var r = new RegExp('('); reached = 1;",
+        // a loop whose body fails on its first pass
+        "var i; for (i = 0; i < 100; i++) { nosuch(); } reached = 1;",
+    };
+    for (const char *source : sources) {
+        Script *s = compiled(source);
+        tm_script_exec(s);
+        EXPECT_EQ(tm_has_failed(s), 1) << source;
+        EXPECT_EQ(tm_get_msgcount(s), 1) << source << "\n" << messages_of(s);
+        Property *reached = tm_get_global_property(s, "reached");
+        EXPECT_TRUE(!reached || tm_get_property_data(reached).type != TM_NUMBER) << source;
+        tm_script_free(s);
+    }
+}
+
 TEST(StepLimit, CountsEachRunFromZeroAndAllowsExactlyItsSteps) {
     // Three instructions per iteration, and one for the end.
     Script *s = compiled("function f(n) { var i = 0; while (i < n) { i++; } return i; }");
