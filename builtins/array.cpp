@@ -291,7 +291,10 @@ struct Slot {
 class Sorter {
 public:
     Sorter(Script *s, Value *compare) : s_(s), has_compare_(compare != nullptr) {
-        if (compare) compare_ = *compare;
+        if (compare) {
+            compare_ = *compare;
+            quick_ = vm_quick_difference(s, compare_);
+        }
     }
     ~Sorter() {
         for (Slot &slot : slots_) release(slot);
@@ -424,6 +427,11 @@ private:
             stopped_ = true;
             return 0;
         }
+        // A compare function that only subtracts one Number from the other
+        // runs at once.
+        if (Value r; is(a, ValueType::Number) && is(b, ValueType::Number) &&
+                     vm_run_quick_difference(s_, quick_, a.payload.number, b.payload.number, &r))
+            return IntFromNumber(IntegerOf(s_, r));
         // The callee takes over the texts of its arguments: it gets copies.
         Value args[2] = {result_copy(a), result_copy(b)};
         Value r = null_value();
@@ -438,6 +446,7 @@ private:
     Script *s_;
     std::vector<Slot> slots_;
     Value compare_ = null_value();
+    QuickDifference quick_;
     bool has_compare_;
     bool stopped_ = false;
 };

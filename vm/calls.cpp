@@ -12,6 +12,7 @@
 #include "object/factory.h"
 #include "platform/fault.h"
 #include "vm/conversions.h"
+#include "vm/limits.h"
 #include "vm/machine.h"
 #include "vm/vm.h"
 
@@ -572,4 +573,37 @@ bool enter_function(Run &run, const Value &entry, Value *args, int argc, Value *
     }
     return enter_body(run, function, global_this_value(s), ArgumentSource{args, argc}, -1, s->value_stack_top,
                       f.payload.code);
+}
+
+QuickDifference vm_quick_difference(Machine *s, const Value &entry) {
+    Value f = FollowReference(entry);
+    if (!is(f, ValueType::Object) || class_of(f.payload.object) != ObjectClass::Function) return {};
+    Property *code = code_property(s, f.payload.object);
+    if (!code || !is_code(code->value) || !code->value.payload.code) return {};
+    const int32_t *body = code->value.payload.code;
+    int32_t shape = body_shape(s, body);
+    if (shape < 0 || !(shape & PlainEntry) || (shape & ParameterMask) != 2) return {};
+    EntryLayout layout = entry_layout(body);
+    int pc = layout.parameters_at;
+    int32_t first = body[pc + 2], second = body[pc + BindParamWords + 2];
+    pc += 2 * BindParamWords;
+    // Names are interned: a name is its pool index.
+    const int32_t *op = body + pc;
+    if (op[0] != PUSH_NAME || op[2] != DEREF || op[3] != PUSH_NAME || op[5] != DEREF || op[6] != SUB ||
+        op[7] != RETURN_VALUE)
+        return {};
+    int sign = op[1] == first && op[4] == second ? 1 : op[1] == second && op[4] == first ? -1 : 0;
+    // The entry's steps, then six instructions.
+    return {sign, layout.steps + 2 + 6};
+}
+
+bool vm_run_quick_difference(Machine *s, const QuickDifference &quick, double x, double y, Value *result) {
+    // A call that would stop, fail or meet a look at the limits among its
+    // steps is made as any other.
+    if (quick.sign == 0 || s->error_flag || s->exit_requested || s->native_depth >= MaxNativeDepth ||
+        s->steps_until_check < quick.steps)
+        return false;
+    charge_steps(s, quick.steps);
+    *result = number_value(quick.sign > 0 ? x - y : y - x);
+    return true;
 }

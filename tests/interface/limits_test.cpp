@@ -191,6 +191,33 @@ TEST(StepLimit, ACallsEntryCountsAsTheInstructionsItRuns) {
     }
 }
 
+// The smallest step limit under which `source` runs to its end.
+int64_t smallest_limit(const std::string &source) {
+    int64_t low = 1, high = 1 << 20;
+    while (low < high) {
+        int64_t mid = (low + high) / 2;
+        Script *s = compiled(source.c_str());
+        tm_set_step_limit(s, mid);
+        tm_script_exec(s);
+        (tm_has_failed(s) ? low = mid + 1 : high = mid);
+        tm_script_free(s);
+    }
+    return low;
+}
+
+TEST(StepLimit, ACompareFunctionThatOnlySubtractsTakesTheStepsOfItsCalls) {
+    // Such a function runs at once; one that multiplies runs its calls, with
+    // as many instructions.  The exchange sort makes as many comparisons
+    // whatever they answer.
+    for (const char *function : {"function f(x, y) { return x OP y; }", "f = function (x, y) { return y OP x; };"}) {
+        std::string source = std::string(function) + "var a = [5, 3, 9, 1, 7, 2, 8, 6, 4, 0]; a.sort(f);";
+        std::string subtracting = source, multiplying = source;
+        subtracting.replace(subtracting.find("OP"), 2, "-");
+        multiplying.replace(multiplying.find("OP"), 2, "*");
+        EXPECT_EQ(smallest_limit(subtracting), smallest_limit(multiplying)) << function;
+    }
+}
+
 TEST(StepLimit, RemovedWithZero) {
     Script *s = compiled("for (i = 0; i < 100000; i++) {}");
     tm_set_step_limit(s, 1000);
