@@ -327,9 +327,21 @@ void op_get_member_searched(Run &run) {
         case ValueType::Object:
             o = target.payload.object;
             break;
+        case ValueType::String:
+            // A text's length read as a value is the length its wrapper would
+            // hold: no wrapper is made, and the DEREF that follows is counted
+            // and passed over, when the countdown to the limits lets it run now.
+            if (run.code[run.pc] == DEREF && s->steps_until_check > 0 && std::strcmp(name, "length") == 0) {
+                double length = static_cast<double>(std::strlen(target.payload.text));
+                drop_owned(base);
+                stack_top(run) = number_value(length);
+                s->steps_until_check--;
+                run.op_pc = run.pc++;
+                return;
+            }
+            [[fallthrough]];
         case ValueType::Boolean:
-        case ValueType::Number:
-        case ValueType::String: {
+        case ValueType::Number: {
             Value wrapper = null_value();
             ToObject(&wrapper, s, target);
             if (is(wrapper, ValueType::Object)) {

@@ -205,6 +205,13 @@ int64_t smallest_limit(const std::string &source) {
     return low;
 }
 
+TEST(StepLimit, ATextsLengthReadWithoutAWrapperTakesTheStepsOfTheRead) {
+    // A text's length is read without a wrapper; an object's is read from it.
+    const char *setup = "var s = 'abcdef'; var o = {length: 6}; var n = 0; var i; ";
+    EXPECT_EQ(smallest_limit(std::string(setup) + "for (i = 0; i < 50; i++) { n += s.length; }"),
+              smallest_limit(std::string(setup) + "for (i = 0; i < 50; i++) { n += o.length; }"));
+}
+
 TEST(StepLimit, ACompareFunctionThatOnlySubtractsTakesTheStepsOfItsCalls) {
     // Such a function runs at once; one that multiplies runs its calls, with
     // as many instructions.  The exchange sort makes as many comparisons
