@@ -1,5 +1,6 @@
 #include "object/object.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -1248,15 +1249,7 @@ void FreePools(ObjectHeap *s) {
 }
 
 char *FormatDecimal(char *out, int64_t n) {
-    uint64_t magnitude = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
-    if (n < 0) *out++ = '-';
-    char digits[20];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude);
-    while (count > 0) *out++ = digits[--count];
+    out = std::to_chars(out, out + 20, n).ptr;  // at most a sign and 19 digits
     *out = '\0';
     return out;
 }

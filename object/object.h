@@ -177,8 +177,8 @@ inline void MarkNameInterned(Property *p) { PropertyRecordOf(p)->name_interned =
 
 // FindOwnProperty and FindProperty for a name the Script interned: a record
 // whose name is interned too and sits elsewhere holds another name.
-inline Property *FindOwnPropertyByInternedName(const char *name, ScriptObject *object) {
-    if (!object || !MayHoldName(object, name)) return nullptr;
+// The search of a list whose name filter has the name's bit.
+inline Property *FindOwnPropertyByInternedNameInFilter(const char *name, ScriptObject *object) {
     if (RecordOf(object)->property_count >= IndexedListLength) return FindOwnPropertyInLongList(name, object);
     for (Property *p = object->properties; p; p = p->next) {
         const char *n = p->name;
@@ -187,6 +187,10 @@ inline Property *FindOwnPropertyByInternedName(const char *name, ScriptObject *o
         if (SameName(n, name)) return p;
     }
     return nullptr;
+}
+inline Property *FindOwnPropertyByInternedName(const char *name, ScriptObject *object) {
+    if (!object || !MayHoldName(object, name)) return nullptr;
+    return FindOwnPropertyByInternedNameInFilter(name, object);
 }
 inline Property *FindPropertyByInternedName(const char *name, ScriptObject *object) {
     for (; object; object = object->prototype)

@@ -203,7 +203,7 @@ Property *find_binding(Machine *s, int index, const char *name) {
         if (Recalls(last.found, o)) return last.found.property;
         // A scope whose list never held a name with the name's bit passes at once.
         if (!(RecordOf(o)->name_filter & last.filter_bit) || Recalls(last.passed, o)) continue;
-        if (Property *p = FindOwnPropertyByInternedName(name, o)) {
+        if (Property *p = FindOwnPropertyByInternedNameInFilter(name, o)) {
             Remember(last.found, o, p);
             return p;
         }

@@ -29,6 +29,10 @@ public:
     void unwind() {
         if (!restore_) return;
         restore_ = false;
+        // A call that returned has put everything back itself.
+        if (s_->frame_top == frame_top_ && s_->value_stack_top == stack_ && s_->scope_chain == scope_ &&
+            s_->code == code_)
+            return;
         run_guarded([&] {
             s_->frame_top = frame_top_;
             truncate_stack(s_, stack_);  // before the scopes: see PopScope

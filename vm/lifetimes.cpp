@@ -15,6 +15,7 @@
 //    the scope and running the instruction again replaces it;
 //  - an object handed out of the engine to the host keeps the counts the
 //    script holds, or count 0 as the host's own reference (hand_over).
+#include <charconv>
 #include <cstring>
 #include <vector>
 
@@ -40,11 +41,7 @@ Property *write_target_of_detached(Machine *s, Property *p) {
 // Writes the address of `code` in hexadecimal at `out` and returns the
 // position of the terminator.
 char *format_code_address(char *out, const int32_t *code) {
-    char digits[2 * sizeof(uintptr_t)];
-    int count = 0;
-    for (uintptr_t address = reinterpret_cast<uintptr_t>(code); address || count == 0; address >>= 4)
-        digits[count++] = "0123456789abcdef"[address & 15];
-    while (count > 0) *out++ = digits[--count];
+    out = std::to_chars(out, out + 2 * sizeof(uintptr_t), reinterpret_cast<uintptr_t>(code), 16).ptr;
     *out = '\0';
     return out;
 }
