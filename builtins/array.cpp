@@ -293,7 +293,7 @@ public:
     Sorter(Script *s, Value *compare) : s_(s), has_compare_(compare != nullptr) {
         if (compare) {
             compare_ = *compare;
-            quick_ = vm_quick_difference(s, compare_);
+            pure_ = vm_pure_function(s, compare_);
         }
     }
     ~Sorter() {
@@ -427,11 +427,9 @@ private:
             stopped_ = true;
             return 0;
         }
-        // A compare function that only subtracts one Number from the other
-        // runs at once.
-        if (Value r; is(a, ValueType::Number) && is(b, ValueType::Number) &&
-                     vm_run_quick_difference(s_, quick_, a.payload.number, b.payload.number, &r))
-            return IntFromNumber(IntegerOf(s_, r));
+        // A compare function that only works out a Number from two is not
+        // called for two Numbers.
+        if (Value r, pair[2] = {a, b}; vm_run_pure_function(s_, pure_, pair, 2, &r)) return IntFromNumber(IntegerOf(s_, r));
         // The callee takes over the texts of its arguments: it gets copies.
         Value args[2] = {result_copy(a), result_copy(b)};
         Value r = null_value();
@@ -446,7 +444,7 @@ private:
     Script *s_;
     std::vector<Slot> slots_;
     Value compare_ = null_value();
-    QuickDifference quick_;
+    PureFunction pure_;
     bool has_compare_;
     bool stopped_ = false;
 };

@@ -103,6 +103,9 @@ struct ArgumentSource {
 constexpr int32_t NeedsArguments = -1;
 constexpr int32_t PlainEntry = 1 << 16;
 constexpr int32_t ParameterMask = PlainEntry - 1;
+// PureReturn is added to PlainEntry when the body then only returns an
+// expression of its parameters and Number literals (below).
+constexpr int32_t PureReturn = 1 << 17;
 
 // A plain entry: the body's block (PUSH_SCOPE); then the function's own
 // name bound to the function its hidden holder keeps (PUSH_NAME #holder,
@@ -155,6 +158,109 @@ bool is_plain_entry(Machine *s, const int32_t *body, int32_t parameters) {
     return true;
 }
 
+// A pure return: after a plain entry, the body only returns an expression
+// that reads its parameters and Number literals under binary operators
+// (`return (a + b) / 2;`), at most PureDepthLimit values deep.  A DEREF of a
+// value (after a literal or a parenthesized operation) is a step that
+// changes nothing.  A call of
+// such a body on Numbers has nothing to show but its answer, so it can be
+// worked out without making the call (run_pure_return).
+constexpr int PureDepthLimit = 16;
+
+// The binary operators that only compute on two Numbers (binary_operation).
+bool is_pure_operator(int32_t op) {
+    switch (op) {
+        case MOD: case BIT_AND: case BIT_OR: case BIT_XOR: case SHL: case SHR: case USHR:
+            return true;
+        default: {
+            Value ignored;
+            return numbers_operation(op, 0, 0, &ignored);
+        }
+    }
+}
+
+// The parameter `name` is, from 0, among the names of a plain entry's
+// BIND_PARAMs (`names`, one every BindParamWords words); -1 for none.
+int parameter_of(const int32_t *names, int32_t parameters, int32_t name) {
+    for (int k = 0; k < parameters; k++)
+        if (names[k * BindParamWords] == name) return k;
+    return -1;
+}
+
+bool is_pure_return(const int32_t *body, int32_t parameters) {
+    int at = entry_layout(body).parameters_at;
+    const int32_t *names = body + at + 2;
+    int pc = at + parameters * BindParamWords;
+    int depth = 0;
+    // Each test reads only words of the instruction it has matched, and the
+    // opcode after it: the code ends with END.
+    for (;;) {
+        int32_t op = body[pc];
+        if (op == PUSH_NUMBER) {
+            pc += 2;
+            if (++depth > PureDepthLimit) return false;
+        } else if (op == PUSH_NAME) {
+            if (parameter_of(names, parameters, body[pc + 1]) < 0 || body[pc + 2] != DEREF) return false;
+            pc += 3;
+            if (++depth > PureDepthLimit) return false;
+        } else if (op == DEREF && depth >= 1) {
+            pc++;
+        } else if (op == RETURN_VALUE) {
+            return depth == 1;
+        } else if (depth >= 2 && is_pure_operator(op)) {
+            depth--;
+            pc++;
+        } else {
+            return false;
+        }
+    }
+}
+
+// Works out a call of a pure return on `args`, none of them more than its
+// parameters: *result is what the call would return, *steps the steps it
+// would take (its entry and each instruction).  False when an operand is
+// not a Number: the call must then be made.
+bool run_pure_return(Machine *s, const int32_t *body, int32_t parameters, const Value *args, int argc, Value *result,
+                     int *steps) {
+    EntryLayout layout = entry_layout(body);
+    const int32_t *names = body + layout.parameters_at + 2;
+    int pc = layout.parameters_at + parameters * BindParamWords;
+    int taken = layout.steps + parameters;
+    Value stack[PureDepthLimit];
+    int depth = 0;
+    for (;; taken++) {
+        int32_t op = body[pc];
+        switch (op) {
+            case PUSH_NAME: {
+                int k = parameter_of(names, parameters, body[pc + 1]);
+                if (k >= argc || !is(args[k], ValueType::Number)) return false;
+                stack[depth++] = args[k];
+                taken++;  // its DEREF
+                pc += 3;
+                break;
+            }
+            case PUSH_NUMBER:
+                stack[depth++] = number_value(s->number_pool[body[pc + 1]]);
+                pc += 2;
+                break;
+            case DEREF:
+                pc++;
+                break;
+            case RETURN_VALUE:
+                *result = stack[0];
+                *steps = taken + 1;
+                return true;
+            default: {
+                Value &a = stack[depth - 2];
+                const Value &b = stack[--depth];
+                if (!is(a, ValueType::Number) || !is(b, ValueType::Number)) return false;
+                if (!numbers_operation(op, a.payload.number, b.payload.number, &a)) a = binary_operation(s, op, a, b);
+                pc++;
+            }
+        }
+    }
+}
+
 int32_t read_body_shape(Machine *s, const int32_t *body) {
     // Names are interned, so a name is its pool index.
     auto is_pool_name = [&](int32_t index, const char *name) {
@@ -190,7 +296,8 @@ int32_t read_body_shape(Machine *s, const int32_t *body) {
     for (int32_t defined : defined_names)
         if (std::find(parameter_names.begin(), parameter_names.end(), defined) != parameter_names.end())
             return NeedsArguments;
-    return is_plain_entry(s, body, parameters) ? parameters | PlainEntry : parameters;
+    if (!is_plain_entry(s, body, parameters)) return parameters;
+    return parameters | PlainEntry | (is_pure_return(body, parameters) ? PureReturn : 0);
 }
 
 int32_t body_shape(Machine *s, const int32_t *body) {
@@ -297,7 +404,7 @@ void enter_plainly(Run &run, CodeFrame &frame, const int32_t *body, int paramete
 // is made the moment anything could see it: an eval, the activation passed
 // on as `this`, or a parameter about to be deleted.
 bool enter_body(Run &run, ScriptObject *function, const Value &this_value, ArgumentSource source, int return_pc,
-                int stack_depth, int32_t *body) {
+                int stack_depth, int32_t *body, int32_t shape) {
     Machine *s = run.script;
     if (s->frame_top + 1 >= TM_MAX_CALL_DEPTH) {
         script_error(s, "call stack overflow");
@@ -305,7 +412,6 @@ bool enter_body(Run &run, ScriptObject *function, const Value &this_value, Argum
         return false;
     }
     if (s->frame_top + 1 >= s->frame_capacity) grow_frames(s);
-    int32_t shape = body_shape(s, body);
     bool lean = shape >= 0 && source.count <= (shape & ParameterMask);
     if (lean && source.array) {
         // The arguments wait on the operand stack, which owns their texts.
@@ -430,7 +536,23 @@ void op_call(Run &run) {
         return;
     }
     int callee_depth = s->value_stack_top - argc - 1;
-    enter_body(run, function, this_value, ArgumentSource{nullptr, argc}, run.pc, callee_depth, f.payload.code);
+    int32_t shape = body_shape(s, f.payload.code);
+    // A pure return on Numbers is worked out without the call, when its
+    // steps fall before the next look at the limits.
+    if (shape >= 0 && (shape & PureReturn) && argc <= (shape & ParameterMask) &&
+        s->frame_top + 1 < TM_MAX_CALL_DEPTH) {
+        Value answer;
+        int steps = 0;
+        if (run_pure_return(s, f.payload.code, shape & ParameterMask, s->value_stack + callee_depth + 1, argc, &answer,
+                            &steps) &&
+            s->steps_until_check >= steps) {
+            s->steps_until_check -= steps;
+            truncate_stack(s, callee_depth);
+            push_value(s, answer);
+            return;
+        }
+    }
+    enter_body(run, function, this_value, ArgumentSource{nullptr, argc}, run.pc, callee_depth, f.payload.code, shape);
 }
 
 void op_new(Run &run) {
@@ -572,38 +694,31 @@ bool enter_function(Run &run, const Value &entry, Value *args, int argc, Value *
         return false;
     }
     return enter_body(run, function, global_this_value(s), ArgumentSource{args, argc}, -1, s->value_stack_top,
-                      f.payload.code);
+                      f.payload.code, body_shape(s, f.payload.code));
 }
 
-QuickDifference vm_quick_difference(Machine *s, const Value &entry) {
+PureFunction vm_pure_function(Machine *s, const Value &entry) {
     Value f = FollowReference(entry);
     if (!is(f, ValueType::Object) || class_of(f.payload.object) != ObjectClass::Function) return {};
     Property *code = code_property(s, f.payload.object);
     if (!code || !is_code(code->value) || !code->value.payload.code) return {};
     const int32_t *body = code->value.payload.code;
     int32_t shape = body_shape(s, body);
-    if (shape < 0 || !(shape & PlainEntry) || (shape & ParameterMask) != 2) return {};
-    EntryLayout layout = entry_layout(body);
-    int pc = layout.parameters_at;
-    int32_t first = body[pc + 2], second = body[pc + BindParamWords + 2];
-    pc += 2 * BindParamWords;
-    // Names are interned: a name is its pool index.
-    const int32_t *op = body + pc;
-    if (op[0] != PUSH_NAME || op[2] != DEREF || op[3] != PUSH_NAME || op[5] != DEREF || op[6] != SUB ||
-        op[7] != RETURN_VALUE)
-        return {};
-    int sign = op[1] == first && op[4] == second ? 1 : op[1] == second && op[4] == first ? -1 : 0;
-    // The entry's steps, then six instructions.
-    return {sign, layout.steps + 2 + 6};
+    if (shape < 0 || !(shape & PureReturn)) return {};
+    return {body, shape & ParameterMask};
 }
 
-bool vm_run_quick_difference(Machine *s, const QuickDifference &quick, double x, double y, Value *result) {
-    // A call that would stop, fail or meet a look at the limits among its
-    // steps is made as any other.
-    if (quick.sign == 0 || s->error_flag || s->exit_requested || s->native_depth >= MaxNativeDepth ||
-        s->steps_until_check < quick.steps)
+bool vm_run_pure_function(Machine *s, const PureFunction &pure, const Value *args, int argc, Value *result) {
+    // A call that would stop or fail is made as any other.
+    if (!pure.body || argc > pure.parameters || s->error_flag || s->exit_requested ||
+        s->native_depth >= MaxNativeDepth || s->frame_top + 1 >= TM_MAX_CALL_DEPTH)
         return false;
-    charge_steps(s, quick.steps);
-    *result = number_value(quick.sign > 0 ? x - y : y - x);
+    int steps = 0;
+    Value answer;
+    // So is one that would meet a look at the limits among its steps.
+    if (!run_pure_return(s, pure.body, pure.parameters, args, argc, &answer, &steps) || s->steps_until_check < steps)
+        return false;
+    charge_steps(s, steps);  // the steps of an entry nested in a native
+    *result = answer;
     return true;
 }

@@ -28,18 +28,18 @@ void make_arguments_of_running_call(Machine *script);
 // object first.
 void lean_parameter_leaving(ObjectHeap *heap, ScriptObject *scope, Property *binding);
 
-// A function whose body only returns the difference of its two parameters
-// (`return a - b;` or `return b - a;`), as compare functions of numbers
-// mostly are: `sign` 1 for a - b, -1 for b - a, 0 for any other function;
-// `steps` the steps a call of it takes.
-struct QuickDifference {
-    int sign = 0;
-    int steps = 0;
+// A function whose body, past its entry, only returns an expression of its
+// parameters and Number literals under binary operators (`return a - b;`),
+// as compare functions of numbers mostly are; `body` is null for any other.
+struct PureFunction {
+    const int32_t *body = nullptr;
+    int parameters = 0;
 };
-QuickDifference vm_quick_difference(Machine *script, const Value &function);
+PureFunction vm_pure_function(Machine *script, const Value &function);
 
-// A call of such a function on two Numbers, made at once: the steps are
-// taken and *result is the difference, as the call would return it.  False,
-// with nothing done, when the call must be made as any other (it would stop,
-// fail, or meet a look at the limits among its steps).
-bool vm_run_quick_difference(Machine *script, const QuickDifference &quick, double x, double y, Value *result);
+// A call of such a function on Numbers, worked out without making it: the
+// steps of the call are taken and *result is what it would return.  False,
+// with nothing done, when the call must be made as any other (an argument
+// is not a Number, or the call would stop, fail, or meet a look at the
+// limits among its steps).
+bool vm_run_pure_function(Machine *script, const PureFunction &pure, const Value *args, int argc, Value *result);

@@ -212,16 +212,32 @@ TEST(StepLimit, ATextsLengthReadWithoutAWrapperTakesTheStepsOfTheRead) {
               smallest_limit(std::string(setup) + "for (i = 0; i < 50; i++) { n += o.length; }"));
 }
 
-TEST(StepLimit, ACompareFunctionThatOnlySubtractsTakesTheStepsOfItsCalls) {
-    // Such a function runs at once; one that multiplies runs its calls, with
-    // as many instructions.  The exchange sort makes as many comparisons
-    // whatever they answer.
-    for (const char *function : {"function f(x, y) { return x OP y; }", "f = function (x, y) { return y OP x; };"}) {
-        std::string source = std::string(function) + "var a = [5, 3, 9, 1, 7, 2, 8, 6, 4, 0]; a.sort(f);";
-        std::string subtracting = source, multiplying = source;
-        subtracting.replace(subtracting.find("OP"), 2, "-");
-        multiplying.replace(multiplying.find("OP"), 2, "*");
-        EXPECT_EQ(smallest_limit(subtracting), smallest_limit(multiplying)) << function;
+// A function that only returns an expression of its parameters and Number
+// literals is worked out without a call when given Numbers; one that reads a
+// global as well is called, with as many instructions.  Both take the same
+// steps, and a budgeted run goes in as many slices.
+TEST(StepLimit, ACallWorkedOutWithoutTheCallTakesItsSteps) {
+    const char *loop = "var c = 2; var t = 0; var i; for (i = 0; i < 30; i++) { t = f(i, 2) + t; }";
+    std::string pure = std::string("function f(a, b) { return (a + b) * 3 % 7; }") + loop;
+    std::string called = std::string("function f(a, b) { return (a + c) * 3 % 7; }") + loop;
+    EXPECT_EQ(smallest_limit(pure), smallest_limit(called));
+    for (int budget : {1, 7, 50}) {
+        Script *p = compiled(pure.c_str()), *c = compiled(called.c_str());
+        EXPECT_EQ(run_in_slices(p, budget), run_in_slices(c, budget)) << budget;
+        tm_script_free(p);
+        tm_script_free(c);
+    }
+}
+
+TEST(StepLimit, ACompareFunctionWorkedOutWithoutACallTakesTheStepsOfItsCalls) {
+    // The exchange sort makes as many comparisons whatever they answer, so a
+    // function that subtracts and one that reads a global take as many steps.
+    for (const char *function : {"function f(x, y) { return x - OTHER; }", "f = function (x, y) { return y - OTHER; };"}) {
+        std::string source = std::string("var g = 3;") + function + "var a = [5, 3, 9, 1, 7, 2, 8, 6, 4, 0]; a.sort(f);";
+        std::string pure = source, called = source;
+        pure.replace(pure.find("OTHER"), 5, pure.find("return x") != std::string::npos ? "y" : "x");
+        called.replace(called.find("OTHER"), 5, "g");
+        EXPECT_EQ(smallest_limit(pure), smallest_limit(called)) << function;
     }
 }
 

@@ -1,0 +1,48 @@
+// Functions that only return an expression of their parameters and Number
+// literals, called with Numbers and with everything else.
+function mean(a, b) {
+    return (a + b) / 2;
+}
+function poly(x) {
+    return ((3 * x - 2) * x + 1) % 7;
+}
+function bits(a, b) {
+    return ((a & b) | (a ^ 5)) + (a << 3) + (b >> 1) + (-a >>> 28);
+}
+function compare(a, b) {
+    return a < b;
+}
+function same(a, b) {
+    return a == b;
+}
+function answer() {
+    return 42;
+}
+function first(a, b) {
+    return a;
+}
+function deep(a) {
+    return a + (a + (a + (a + (a + (a + (a + (a + (a + (a + (a + (a + (a + (a + (a + (a + (a + 1))))))))))))))));
+}
+var x = 10;
+function outer(y) {
+    return x + y;
+}
+print(mean(3, 4) + " " + mean(-1.5, 0.25) + " " + mean(1e308, 1e308) + "\n");
+print(poly(5) + " " + poly(-3) + " " + poly(0.5) + "\n");
+print(bits(12, 10) + " " + bits(-7, 3) + " " + bits(2147483647, -1) + "\n");
+print(compare(1, 2) + " " + compare(2, 1) + " " + compare(NaN, 1) + " " + same(0, -0) + "\n");
+print(answer() + " " + first(7) + " " + first(8, 9) + " " + deep(1) + " " + outer(5) + "\n");
+// Not Numbers: the calls are made.
+print(mean("3", 4) + " " + mean(null, 4) + " " + mean(true, 1) + " " + mean(3) + "\n");
+var o = {};
+o.valueOf = function () { return 6; };
+print(mean(o, 2) + " " + compare("b", "a") + " " + same("1", 1) + " " + first("text") + "\n");
+// More arguments than parameters, and calls in a loop.
+print(mean(1, 2, 3) + "\n");
+var total = 0;
+var i;
+for (i = 0; i < 1000; i++) {
+    total = total + poly(i) + mean(i, total % 13);
+}
+print("total " + total + "\n");
