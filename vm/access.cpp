@@ -385,6 +385,13 @@ void op_get_member_searched(Run &run) {
     stack_top(run) = reference_value(p);
 }
 
+Property *member_read_quietly(Machine *s, int index, ScriptObject *o) {
+    const MemberLookup &last = member_lookup(s, index, o);
+    if (last.name == index && Recalls(last.found, o)) return last.found.property;
+    Property *p = FindPropertyByInternedName(s->name_pool[index], o);
+    return p && is_own_property(p, o) ? p : nullptr;
+}
+
 namespace {
 
 // The object an element access reads from: the base itself or the object

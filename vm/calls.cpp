@@ -159,10 +159,10 @@ bool is_plain_entry(Machine *s, const int32_t *body, int32_t parameters) {
 }
 
 // A pure return: after a plain entry, the body only returns an expression
-// that reads its parameters and Number literals under binary operators
-// (`return (a + b) / 2;`), at most PureDepthLimit values deep.  A DEREF of a
-// value (after a literal or a parenthesized operation) is a step that
-// changes nothing.  A call of
+// that reads its parameters, `this`, their members and Number literals under
+// binary operators (`return (a + b) / 2;`, `return this.x * o.x;`), at most
+// PureDepthLimit values deep.  A DEREF of a value (after a literal or a
+// parenthesized operation) is a step that changes nothing.  A call of
 // such a body on Numbers has nothing to show but its answer, so it can be
 // worked out without making the call (run_pure_return).
 constexpr int PureDepthLimit = 16;
@@ -187,7 +187,7 @@ int parameter_of(const int32_t *names, int32_t parameters, int32_t name) {
     return -1;
 }
 
-bool is_pure_return(const int32_t *body, int32_t parameters) {
+bool is_pure_return(Machine *s, const int32_t *body, int32_t parameters) {
     int at = entry_layout(body).parameters_at;
     const int32_t *names = body + at + 2;
     int pc = at + parameters * BindParamWords;
@@ -200,9 +200,12 @@ bool is_pure_return(const int32_t *body, int32_t parameters) {
             pc += 2;
             if (++depth > PureDepthLimit) return false;
         } else if (op == PUSH_NAME) {
-            if (parameter_of(names, parameters, body[pc + 1]) < 0 || body[pc + 2] != DEREF) return false;
-            pc += 3;
+            int32_t name = body[pc + 1];
+            if (parameter_of(names, parameters, name) < 0 && !SameName(s->name_pool[name], "this")) return false;
+            pc += 2;
             if (++depth > PureDepthLimit) return false;
+        } else if (op == GET_MEMBER && depth >= 1) {
+            pc += 2;
         } else if (op == DEREF && depth >= 1) {
             pc++;
         } else if (op == RETURN_VALUE) {
@@ -216,12 +219,17 @@ bool is_pure_return(const int32_t *body, int32_t parameters) {
     }
 }
 
-// Works out a call of a pure return on `args`, none of them more than its
-// parameters: *result is what the call would return, *steps the steps it
-// would take (its entry and each instruction).  False when an operand is
-// not a Number: the call must then be made.
-bool run_pure_return(Machine *s, const int32_t *body, int32_t parameters, const Value *args, int argc, Value *result,
-                     int *steps) {
+// Works out a call of a pure return on `this_value` (null: the global
+// "this" a call from a native runs on) and `args`, none of them more than
+// its parameters: *result is what the call would return, *steps
+// the steps it would take (its entry and each instruction).  False when an
+// operator meets anything but Numbers, a member is not an own member of an
+// object (its read would make one), or the answer is neither a Number nor a
+// Boolean: the call must then be made.
+Value global_this_value(Machine *s);
+
+bool run_pure_return(Machine *s, const int32_t *body, int32_t parameters, const Value *this_value, const Value *args,
+                     int argc, Value *result, int *steps) {
     EntryLayout layout = entry_layout(body);
     const int32_t *names = body + layout.parameters_at + 2;
     int pc = layout.parameters_at + parameters * BindParamWords;
@@ -232,21 +240,39 @@ bool run_pure_return(Machine *s, const int32_t *body, int32_t parameters, const 
         int32_t op = body[pc];
         switch (op) {
             case PUSH_NAME: {
+                // The name is a parameter, or else `this`.
                 int k = parameter_of(names, parameters, body[pc + 1]);
-                if (k >= argc || !is(args[k], ValueType::Number)) return false;
-                stack[depth++] = args[k];
-                taken++;  // its DEREF
-                pc += 3;
+                if (k >= argc) return false;
+                stack[depth++] = k >= 0 ? args[k] : this_value ? *this_value : global_this_value(s);
+                pc += 2;
+                if (body[pc] == DEREF) {
+                    taken++;
+                    pc++;
+                }
+                break;
+            }
+            case GET_MEMBER: {
+                Value &base = stack[depth - 1];
+                if (!is(base, ValueType::Object)) return false;
+                Property *p = member_read_quietly(s, body[pc + 1], base.payload.object);
+                if (!p) return false;
+                base = FollowReference(p->value);
+                pc += 2;
                 break;
             }
             case PUSH_NUMBER:
                 stack[depth++] = number_value(s->number_pool[body[pc + 1]]);
                 pc += 2;
+                if (body[pc] == DEREF) {
+                    taken++;
+                    pc++;
+                }
                 break;
             case DEREF:
                 pc++;
                 break;
             case RETURN_VALUE:
+                if (!is(stack[0], ValueType::Number) && !is(stack[0], ValueType::Boolean)) return false;
                 *result = stack[0];
                 *steps = taken + 1;
                 return true;
@@ -297,7 +323,7 @@ int32_t read_body_shape(Machine *s, const int32_t *body) {
         if (std::find(parameter_names.begin(), parameter_names.end(), defined) != parameter_names.end())
             return NeedsArguments;
     if (!is_plain_entry(s, body, parameters)) return parameters;
-    return parameters | PlainEntry | (is_pure_return(body, parameters) ? PureReturn : 0);
+    return parameters | PlainEntry | (is_pure_return(s, body, parameters) ? PureReturn : 0);
 }
 
 int32_t body_shape(Machine *s, const int32_t *body) {
@@ -543,8 +569,8 @@ void op_call(Run &run) {
         s->frame_top + 1 < TM_MAX_CALL_DEPTH) {
         Value answer;
         int steps = 0;
-        if (run_pure_return(s, f.payload.code, shape & ParameterMask, s->value_stack + callee_depth + 1, argc, &answer,
-                            &steps) &&
+        if (run_pure_return(s, f.payload.code, shape & ParameterMask, &this_value, s->value_stack + callee_depth + 1,
+                            argc, &answer, &steps) &&
             s->steps_until_check >= steps) {
             s->steps_until_check -= steps;
             truncate_stack(s, callee_depth);
@@ -716,7 +742,8 @@ bool vm_run_pure_function(Machine *s, const PureFunction &pure, const Value *arg
     int steps = 0;
     Value answer;
     // So is one that would meet a look at the limits among its steps.
-    if (!run_pure_return(s, pure.body, pure.parameters, args, argc, &answer, &steps) || s->steps_until_check < steps)
+    if (!run_pure_return(s, pure.body, pure.parameters, nullptr, args, argc, &answer, &steps) ||
+        s->steps_until_check < steps)
         return false;
     charge_steps(s, steps);  // the steps of an entry nested in a native
     *result = answer;

@@ -181,6 +181,10 @@ void op_declare_var(Run &run);
 void op_bind_param(Run &run);
 // A member searched for on its object (made when missing).
 void op_get_member_searched(Run &run);
+// The own property a read of the member named at `index` finds on `o` when
+// the read makes nothing (no shadow of an inherited member, no fresh one);
+// null when it would make something.
+Property *member_read_quietly(Machine *script, int index, ScriptObject *o);
 // Where a member read of the name at `index` on `object` is remembered: a
 // slot chosen by both.
 inline MemberLookup &member_lookup(Machine *s, int index, const ScriptObject *object) {

@@ -46,3 +46,37 @@ for (i = 0; i < 1000; i++) {
     total = total + poly(i) + mean(i, total % 13);
 }
 print("total " + total + "\n");
+// Members of the parameters and of this: own members are read; a read that
+// would make a member (a shadow of an inherited one, or a fresh null) makes
+// the call, and the member is made.
+function Vec(x, y) {
+    this.x = x;
+    this.y = y;
+}
+Vec.prototype.dot = function (o) {
+    return this.x * o.x + this.y * o.y;
+};
+Vec.prototype.z = 5;
+function depth(v) {
+    return v.z * 2;
+}
+function size(v) {
+    return v.w + 1;
+}
+var v = new Vec(2, 3);
+var w = new Vec(4, 5);
+print(v.dot(w) + " " + w.dot(v) + "\n");
+var keys = "";
+var key;
+for (key in v) {
+    keys = keys + key + " ";
+}
+print("before: " + keys + "\n");
+print(depth(v) + " " + size(v) + "\n");
+keys = "";
+for (key in v) {
+    keys = keys + key + " ";
+}
+print("after: " + keys + "\n");
+v.x = "7";
+print(v.dot(w) + " " + w.dot(v) + "\n");
