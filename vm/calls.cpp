@@ -158,24 +158,37 @@ bool is_plain_entry(Machine *s, const int32_t *body, int32_t parameters) {
     return true;
 }
 
-// A pure return: after a plain entry, the body only returns an expression
-// that reads its parameters, `this`, their members and Number literals under
-// binary operators (`return (a + b) / 2;`, `return this.x * o.x;`), at most
-// PureDepthLimit values deep.  A DEREF of a value (after a literal or a
-// parenthesized operation) is a step that changes nothing.  A call of
-// such a body on Numbers has nothing to show but its answer, so it can be
-// worked out without making the call (run_pure_return).
+// A pure return: past a plain entry, the body only computes from its
+// parameters, `this`, their members and Number literals, and returns what it
+// computed: operators and `?:` on the operand stack, forward jumps (`if`,
+// `else`), blocks that bind nothing, and returns.  No path runs more than
+// PureCodeLimit words or keeps more than PureDepthLimit values.  A DEREF of a
+// value is a step that changes nothing.  Nothing of a call of such a body
+// can be seen but its answer, so it can be worked out without making the
+// call (run_pure_return).
 constexpr int PureDepthLimit = 16;
+constexpr int PureCodeLimit = 256;
 
-// The binary operators that only compute on two Numbers (binary_operation).
-bool is_pure_operator(int32_t op) {
+// The kinds of instruction a pure return is made of.
+enum class PureStep { None, Parameter, Number, Member, Pass, Binary, Unary, Choice, Jump, JumpIf, Return, ReturnValue };
+
+PureStep pure_step(int32_t op) {
     switch (op) {
-        case MOD: case BIT_AND: case BIT_OR: case BIT_XOR: case SHL: case SHR: case USHR:
-            return true;
-        default: {
-            Value ignored;
-            return numbers_operation(op, 0, 0, &ignored);
-        }
+        case PUSH_NAME: return PureStep::Parameter;
+        case PUSH_NUMBER: return PureStep::Number;
+        case GET_MEMBER: return PureStep::Member;
+        case DEREF: case PUSH_SCOPE: case POP_SCOPE: return PureStep::Pass;
+        case ADD: case SUB: case MUL: case DIV: case MOD: case LT: case GT: case LE: case GE: case EQ: case NE:
+        case STRICT_EQ: case STRICT_NE: case BIT_AND: case BIT_OR: case BIT_XOR: case SHL: case SHR: case USHR:
+        case AND: case OR:
+            return PureStep::Binary;
+        case NEG: case NOT: case BIT_NOT: return PureStep::Unary;
+        case CONDITIONAL: return PureStep::Choice;
+        case JUMP: return PureStep::Jump;
+        case JUMP_IF_TRUE: case JUMP_IF_FALSE: return PureStep::JumpIf;
+        case RETURN: return PureStep::Return;
+        case RETURN_VALUE: return PureStep::ReturnValue;
+        default: return PureStep::None;
     }
 }
 
@@ -190,43 +203,100 @@ int parameter_of(const int32_t *names, int32_t parameters, int32_t name) {
 bool is_pure_return(Machine *s, const int32_t *body, int32_t parameters) {
     int at = entry_layout(body).parameters_at;
     const int32_t *names = body + at + 2;
-    int pc = at + parameters * BindParamWords;
-    int depth = 0;
-    // Each test reads only words of the instruction it has matched, and the
-    // opcode after it: the code ends with END.
-    for (;;) {
+    int from = at + parameters * BindParamWords;
+    // The depth each instruction is reached with (-1: not reached yet).  Jumps
+    // go forward only, so one pass in code order sees every way in first.
+    int depth_at[PureCodeLimit];
+    std::fill(std::begin(depth_at), std::end(depth_at), -1);
+    int depth = 0;  // -1 after an instruction that does not fall through
+    int farthest = 0;  // the farthest jump target
+    int pc = from;
+    for (; body[pc] != END; pc += 1 + operand_count(body[pc])) {
+        if (pc - from + 2 >= PureCodeLimit) return false;
         int32_t op = body[pc];
-        if (op == PUSH_NUMBER) {
-            pc += 2;
-            if (++depth > PureDepthLimit) return false;
-        } else if (op == PUSH_NAME) {
-            int32_t name = body[pc + 1];
-            if (parameter_of(names, parameters, name) < 0 && !SameName(s->name_pool[name], "this")) return false;
-            pc += 2;
-            if (++depth > PureDepthLimit) return false;
-        } else if (op == GET_MEMBER && depth >= 1) {
-            pc += 2;
-        } else if (op == DEREF && depth >= 1) {
-            pc++;
-        } else if (op == RETURN_VALUE) {
-            return depth == 1;
-        } else if (depth >= 2 && is_pure_operator(op)) {
-            depth--;
-            pc++;
-        } else {
-            return false;
+        if (depth_at[pc - from] >= 0) {
+            if (depth >= 0 && depth != depth_at[pc - from]) return false;
+            depth = depth_at[pc - from];
+        }
+        if (depth < 0) continue;  // code no path reaches
+        int target = -1;
+        switch (pure_step(op)) {
+            case PureStep::Parameter:
+                if (parameter_of(names, parameters, body[pc + 1]) < 0 && !SameName(s->name_pool[body[pc + 1]], "this"))
+                    return false;
+                [[fallthrough]];
+            case PureStep::Number:
+                if (++depth > PureDepthLimit) return false;
+                break;
+            case PureStep::Member:
+            case PureStep::Unary:
+                if (depth < 1) return false;
+                break;
+            case PureStep::Pass:
+                break;
+            case PureStep::Binary:
+                if (depth < 2) return false;
+                depth--;
+                break;
+            case PureStep::Choice:
+                if (depth < 3) return false;
+                depth -= 2;
+                break;
+            case PureStep::JumpIf:
+                if (depth < 1) return false;
+                depth--;
+                target = body[pc + 1];
+                break;
+            case PureStep::Jump:
+                target = body[pc + 1];
+                break;
+            case PureStep::Return:
+                depth = -1;
+                break;
+            case PureStep::ReturnValue:
+                if (depth != 1) return false;
+                depth = -1;
+                break;
+            case PureStep::None:
+                return false;
+        }
+        if (target >= 0) {
+            if (target <= pc || target - from >= PureCodeLimit) return false;
+            farthest = std::max(farthest, target);
+            int &known = depth_at[target - from];
+            if (known >= 0 && known != depth) return false;
+            known = depth;
+            if (op == JUMP) depth = -1;
         }
     }
+    return depth < 0 && farthest < pc;  // every path returns before END
 }
 
 // Works out a call of a pure return on `this_value` (null: the global
-// "this" a call from a native runs on) and `args`, none of them more than
-// its parameters: *result is what the call would return, *steps
-// the steps it would take (its entry and each instruction).  False when an
-// operator meets anything but Numbers, a member is not an own member of an
-// object (its read would make one), or the answer is neither a Number nor a
-// Boolean: the call must then be made.
+// "this", which a call from a native runs on) and `args`, none of them more
+// than its parameters: *result is what the call would return, *steps the
+// steps it would take (its entry and each instruction run).  False when an
+// operator meets what it would convert (only Numbers compute, Texts compare,
+// and conditions take any value), a member is not an own member of an object
+// (its read would make one), or the answer is more than a plain value: the
+// call must then be made.
 Value global_this_value(Machine *s);
+
+bool pure_binary(Machine *s, int32_t op, Value &a, const Value &b) {
+    if (op == AND || op == OR) {
+        a = binary_operation(s, op, a, b);
+        return true;
+    }
+    if (is(a, ValueType::Number) && is(b, ValueType::Number)) {
+        if (!numbers_operation(op, a.payload.number, b.payload.number, &a)) a = binary_operation(s, op, a, b);
+        return true;
+    }
+    bool comparison = op == LT || op == GT || op == LE || op == GE || op == EQ || op == NE || op == STRICT_EQ ||
+                      op == STRICT_NE;
+    if (!comparison || !is(a, ValueType::String) || !is(b, ValueType::String)) return false;
+    a = binary_operation(s, op, a, b);
+    return true;
+}
 
 bool run_pure_return(Machine *s, const int32_t *body, int32_t parameters, const Value *this_value, const Value *args,
                      int argc, Value *result, int *steps) {
@@ -245,12 +315,12 @@ bool run_pure_return(Machine *s, const int32_t *body, int32_t parameters, const 
                 if (k >= argc) return false;
                 stack[depth++] = k >= 0 ? args[k] : this_value ? *this_value : global_this_value(s);
                 pc += 2;
-                if (body[pc] == DEREF) {
-                    taken++;
-                    pc++;
-                }
                 break;
             }
+            case PUSH_NUMBER:
+                stack[depth++] = number_value(s->number_pool[body[pc + 1]]);
+                pc += 2;
+                break;
             case GET_MEMBER: {
                 Value &base = stack[depth - 1];
                 if (!is(base, ValueType::Object)) return false;
@@ -260,29 +330,47 @@ bool run_pure_return(Machine *s, const int32_t *body, int32_t parameters, const 
                 pc += 2;
                 break;
             }
-            case PUSH_NUMBER:
-                stack[depth++] = number_value(s->number_pool[body[pc + 1]]);
-                pc += 2;
-                if (body[pc] == DEREF) {
-                    taken++;
-                    pc++;
-                }
-                break;
-            case DEREF:
+            case DEREF: case PUSH_SCOPE: case POP_SCOPE:
                 pc++;
                 break;
-            case RETURN_VALUE:
-                if (!is(stack[0], ValueType::Number) && !is(stack[0], ValueType::Boolean)) return false;
-                *result = stack[0];
+            case NEG: case BIT_NOT: {
+                Value &a = stack[depth - 1];
+                if (!is(a, ValueType::Number)) return false;
+                a = op == NEG ? number_value(-a.payload.number) : number_value(~Int32Of(s, a));
+                pc++;
+                break;
+            }
+            case NOT:
+                stack[depth - 1] = boolean_value(!TruthOf(stack[depth - 1]));
+                pc++;
+                break;
+            case CONDITIONAL:
+                depth -= 2;
+                stack[depth - 1] = TruthOf(stack[depth - 1]) ? stack[depth] : stack[depth + 1];
+                pc++;
+                break;
+            case JUMP:
+                pc = body[pc + 1];
+                break;
+            case JUMP_IF_TRUE: case JUMP_IF_FALSE:
+                pc = TruthOf(stack[--depth]) == (op == JUMP_IF_TRUE) ? body[pc + 1] : pc + 2;
+                break;
+            case RETURN:
+                stack[0] = undefined_value();
+                [[fallthrough]];
+            case RETURN_VALUE: {
+                const Value &v = stack[0];
+                if (!is(v, ValueType::Number) && !is(v, ValueType::Boolean) && !is(v, ValueType::Null) &&
+                    !is(v, ValueType::Undefined))
+                    return false;
+                *result = v;
                 *steps = taken + 1;
                 return true;
-            default: {
-                Value &a = stack[depth - 2];
-                const Value &b = stack[--depth];
-                if (!is(a, ValueType::Number) || !is(b, ValueType::Number)) return false;
-                if (!numbers_operation(op, a.payload.number, b.payload.number, &a)) a = binary_operation(s, op, a, b);
-                pc++;
             }
+            default:
+                depth--;
+                if (!pure_binary(s, op, stack[depth - 1], stack[depth])) return false;
+                pc++;
         }
     }
 }

@@ -218,14 +218,18 @@ TEST(StepLimit, ATextsLengthReadWithoutAWrapperTakesTheStepsOfTheRead) {
 // steps, and a budgeted run goes in as many slices.
 TEST(StepLimit, ACallWorkedOutWithoutTheCallTakesItsSteps) {
     const char *loop = "var c = 2; var t = 0; var i; for (i = 0; i < 30; i++) { t = f(i, 2) + t; }";
-    std::string pure = std::string("function f(a, b) { return (a + b) * 3 % 7; }") + loop;
-    std::string called = std::string("function f(a, b) { return (a + c) * 3 % 7; }") + loop;
-    EXPECT_EQ(smallest_limit(pure), smallest_limit(called));
-    for (int budget : {1, 7, 50}) {
-        Script *p = compiled(pure.c_str()), *c = compiled(called.c_str());
-        EXPECT_EQ(run_in_slices(p, budget), run_in_slices(c, budget)) << budget;
-        tm_script_free(p);
-        tm_script_free(c);
+    for (std::string body : {"return (a + B) * 3 % 7;",
+                             "if (a > B) { return a - B; } else if (a < 9) { return 0; } return B > 1 ? a : -a;"}) {
+        std::string pure = "function f(a, b) { " + body + " }" + loop, called = pure;
+        for (size_t at; (at = pure.find('B')) != std::string::npos;) pure[at] = 'b';
+        for (size_t at; (at = called.find('B')) != std::string::npos;) called[at] = 'c';
+        EXPECT_EQ(smallest_limit(pure), smallest_limit(called)) << body;
+        for (int budget : {1, 7, 50}) {
+            Script *p = compiled(pure.c_str()), *c = compiled(called.c_str());
+            EXPECT_EQ(run_in_slices(p, budget), run_in_slices(c, budget)) << body << " " << budget;
+            tm_script_free(p);
+            tm_script_free(c);
+        }
     }
 }
 

@@ -80,3 +80,48 @@ for (key in v) {
 print("after: " + keys + "\n");
 v.x = "7";
 print(v.dot(w) + " " + w.dot(v) + "\n");
+// Branches, choices, logic and texts compared.
+function byScore(x, y) {
+    if (x.score != y.score) {
+        return x.score - y.score;
+    }
+    return x.id - y.id;
+}
+function byName(x, y) {
+    if (x.name < y.name) {
+        return -1;
+    } else if (x.name > y.name) {
+        return 1;
+    }
+    return x.name == y.name ? 0 : 99;
+}
+function sign(n) {
+    return n > 0 ? 1 : (n < 0 ? -1 : 0);
+}
+function either(a, b) {
+    return (a > 3 || b) && !(a == 7);
+}
+function maybe(a) {
+    if (a) {
+        return -a;
+    }
+}
+function label(a) {
+    return a > 0 ? "positive" : "not";
+}
+var r1 = {score: 3, id: 1, name: "pear"};
+var r2 = {score: 3, id: 2, name: "apple"};
+var r3 = {score: 1, id: 3, name: "pear"};
+print(byScore(r1, r2) + " " + byScore(r1, r3) + " " + byName(r1, r2) + " " + byName(r2, r1) + " " + byName(r1, r3) + "\n");
+print(sign(5) + " " + sign(-2) + " " + sign(0) + " " + sign(NaN) + " " + sign("8") + "\n");
+print(either(5, 0) + " " + either(1, "") + " " + either(1, "x") + " " + either(7, 1) + " " + either(2, r1) + "\n");
+print(maybe(4) + " " + maybe(0) + " " + maybe("") + " " + label(3) + " " + label(-3) + "\n");
+r3.name = 12;
+print(byName(r1, r3) + " " + byName(r3, r3) + "\n");
+var recs = [r1, r2, r3, {score: 2, id: 4, name: "fig"}, {score: 3, id: 0, name: "kiwi"}];
+recs.sort(byScore);
+var ids = "";
+for (i = 0; i < recs.length; i++) {
+    ids = ids + recs[i].id + " ";
+}
+print("sorted " + ids + "\n");
