@@ -171,7 +171,7 @@ namespace {
 // The entry at `index` of a table of remembered lookups by name index,
 // grown (with empty entries) to hold it.
 template <class Entry>
-Entry &remembered_at(Entry *&table, int &count, int index) {
+[[gnu::always_inline]] inline Entry &remembered_at(Entry *&table, int &count, int index) {
     if (index >= count) [[unlikely]] {
         int grown = std::max(index + 1, count * 2);
         auto *entries = static_cast<Entry *>(std::realloc(table, sizeof(Entry) * grown));
@@ -184,7 +184,7 @@ Entry &remembered_at(Entry *&table, int &count, int index) {
 }
 
 // The lookup remembered for the name at `index`.
-NameLookup &name_lookup(Machine *s, int index) {
+[[gnu::always_inline]] inline NameLookup &name_lookup(Machine *s, int index) {
     return remembered_at(s->name_lookups, s->name_lookup_count, index);
 }
 
@@ -193,7 +193,7 @@ NameLookup &name_lookup(Machine *s, int index) {
 // it: a scope whose list has not changed since answers without a search.
 // (A block's scope that holds only the block's temporaries then costs a
 // loop's lookups nothing.)
-Property *find_binding(Machine *s, int index, const char *name) {
+[[gnu::always_inline]] inline Property *find_binding(Machine *s, int index, const char *name) {
     NameLookup &last = name_lookup(s, index);
     if (!last.filter_bit) last.filter_bit = NameFilterBit(name);
     bool passed_one = false;
@@ -214,6 +214,12 @@ Property *find_binding(Machine *s, int index, const char *name) {
 }
 
 }  // namespace
+
+Property *binding_read_quietly(Machine *s, int index) {
+    Property *p = find_binding(s, index, s->name_pool[index]);
+    if (p && is(p->value, ValueType::Reference)) p = p->value.payload.property;
+    return p;
+}
 
 void op_push_name_searched(Run &run) {
     Machine *s = run.script;

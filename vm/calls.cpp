@@ -159,8 +159,9 @@ bool is_plain_entry(Machine *s, const int32_t *body, int32_t parameters) {
 }
 
 // A pure return: past a plain entry, the body only computes from its
-// parameters, `this`, their members and Number literals, and returns what it
-// computed: operators and `?:` on the operand stack, forward jumps (`if`,
+// parameters, `this`, the names the caller's scopes bind (a call sees its
+// caller's scopes past its own), their members and Number literals, and
+// returns what it computed: operators and `?:` on the operand stack, forward jumps (`if`,
 // `else`), blocks that bind nothing, and returns.  No path runs more than
 // PureCodeLimit words or keeps more than PureDepthLimit values.  A DEREF of a
 // value is a step that changes nothing.  Nothing of a call of such a body
@@ -221,10 +222,17 @@ bool is_pure_return(Machine *s, const int32_t *body, int32_t parameters) {
         if (depth < 0) continue;  // code no path reaches
         int target = -1;
         switch (pure_step(op)) {
-            case PureStep::Parameter:
-                if (parameter_of(names, parameters, body[pc + 1]) < 0 && !SameName(s->name_pool[body[pc + 1]], "this"))
+            case PureStep::Parameter: {
+                // Any name but those the call's own scopes bind beside the
+                // parameters: its own name, and the activation's.
+                int32_t name = body[pc + 1];
+                const char *text = s->name_pool[name];
+                bool own_name = entry_layout(body).named && body[4] == name;
+                if (parameter_of(names, parameters, name) < 0 &&
+                    (own_name || text[0] == '#' || SameName(text, "Global") || SameName(text, "arguments")))
                     return false;
                 [[fallthrough]];
+            }
             case PureStep::Number:
                 if (++depth > PureDepthLimit) return false;
                 break;
@@ -278,8 +286,9 @@ bool is_pure_return(Machine *s, const int32_t *body, int32_t parameters) {
 // steps it would take (its entry and each instruction run).  False when an
 // operator meets what it would convert (only Numbers compute, Texts compare,
 // and conditions take any value), a member is not an own member of an object
-// (its read would make one), or the answer is more than a plain value: the
-// call must then be made.
+// or a name is bound nowhere (the read would make it), or the answer is
+// neither a plain value, a Text nor an Object: the call must then be made.
+// A Text or an Object answer is borrowed from where it was read.
 Value global_this_value(Machine *s);
 
 bool pure_binary(Machine *s, int32_t op, Value &a, const Value &b) {
@@ -310,10 +319,19 @@ bool run_pure_return(Machine *s, const int32_t *body, int32_t parameters, const 
         int32_t op = body[pc];
         switch (op) {
             case PUSH_NAME: {
-                // The name is a parameter, or else `this`.
-                int k = parameter_of(names, parameters, body[pc + 1]);
+                // A parameter, `this`, or a name the caller's scopes bind.
+                int32_t name = body[pc + 1];
+                int k = parameter_of(names, parameters, name);
                 if (k >= argc) return false;
-                stack[depth++] = k >= 0 ? args[k] : this_value ? *this_value : global_this_value(s);
+                if (k >= 0) {
+                    stack[depth++] = args[k];
+                } else if (SameName(s->name_pool[name], "this")) {
+                    stack[depth++] = this_value ? *this_value : global_this_value(s);
+                } else {
+                    Property *p = binding_read_quietly(s, name);
+                    if (!p) return false;
+                    stack[depth++] = FollowReference(p->value);
+                }
                 pc += 2;
                 break;
             }
@@ -361,7 +379,7 @@ bool run_pure_return(Machine *s, const int32_t *body, int32_t parameters, const 
             case RETURN_VALUE: {
                 const Value &v = stack[0];
                 if (!is(v, ValueType::Number) && !is(v, ValueType::Boolean) && !is(v, ValueType::Null) &&
-                    !is(v, ValueType::Undefined))
+                    !is(v, ValueType::Undefined) && !is(v, ValueType::String) && !is(v, ValueType::Object))
                     return false;
                 *result = v;
                 *steps = taken + 1;
@@ -651,8 +669,9 @@ void op_call(Run &run) {
     }
     int callee_depth = s->value_stack_top - argc - 1;
     int32_t shape = body_shape(s, f.payload.code);
-    // A pure return on Numbers is worked out without the call, when its
-    // steps fall before the next look at the limits.
+    // A pure return is worked out without the call, when its steps fall
+    // before the next look at the limits.  Its answer is returned as a return
+    // returns it: a Text copied, an Object counted and held for the caller.
     if (shape >= 0 && (shape & PureReturn) && argc <= (shape & ParameterMask) &&
         s->frame_top + 1 < TM_MAX_CALL_DEPTH) {
         Value answer;
@@ -661,7 +680,11 @@ void op_call(Run &run) {
                             argc, &answer, &steps) &&
             s->steps_until_check >= steps) {
             s->steps_until_check -= steps;
+            if (is(answer, ValueType::String)) answer.payload.text = StrDup(answer.payload.text);
+            bool counted = is(answer, ValueType::Object) && is_counted_object(s, answer.payload.object);
+            if (counted) RetainObject(s, answer.payload.object);
             truncate_stack(s, callee_depth);
+            if (counted) hold_object(s, run.pc - 2, run.code, answer.payload.object, true);
             push_value(s, answer);
             return;
         }
@@ -831,7 +854,7 @@ bool vm_run_pure_function(Machine *s, const PureFunction &pure, const Value *arg
     Value answer;
     // So is one that would meet a look at the limits among its steps.
     if (!run_pure_return(s, pure.body, pure.parameters, nullptr, args, argc, &answer, &steps) ||
-        s->steps_until_check < steps)
+        is(answer, ValueType::String) || is(answer, ValueType::Object) || s->steps_until_check < steps)
         return false;
     charge_steps(s, steps);  // the steps of an entry nested in a native
     *result = answer;

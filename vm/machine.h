@@ -156,6 +156,10 @@ void hand_over(Machine *script, ScriptObject *object);
 // access.cpp
 // A name along the scope chain, searched for (and made when missing).
 void op_push_name_searched(Run &run);
+// The binding a read of the name at `index` finds along the scope chain, as
+// PUSH_NAME finds it; null when the read would make one.  Not for hidden
+// names.
+Property *binding_read_quietly(Machine *script, int index);
 // The usual case first: a plain name bound where it was found last time,
 // in a scope that only scopes whose name filters rule the name out come
 // before, to a value that is not a Reference.

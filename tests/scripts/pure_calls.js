@@ -125,3 +125,31 @@ for (i = 0; i < recs.length; i++) {
     ids = ids + recs[i].id + " ";
 }
 print("sorted " + ids + "\n");
+// Names the caller's scopes bind, and answers that are texts and objects.
+var LIMIT = 10;
+function capped(n) {
+    return n > LIMIT ? LIMIT : n;
+}
+function unbound(n) {
+    return n + nowhere;
+}
+function pickOne(a, b, first) {
+    return first ? a : b;
+}
+function nameOf(o) {
+    return o.name;
+}
+function scoped(k) {
+    var LIMIT = 3;
+    return capped(k);
+}
+print(capped(4) + " " + capped(40) + " " + scoped(5) + " " + scoped(2) + "\n");
+print(unbound(1) + " " + typeof nowhere + "\n");
+var chosen = pickOne(r1, r2, true);
+chosen.mark = 1;
+print(r1.mark + " " + pickOne("left", "right", false) + " " + nameOf(r2) + " " + nameOf(r1).length + "\n");
+var texts = "";
+for (i = 0; i < 3; i++) {
+    texts = texts + pickOne("a" + i, "b", i != 1);
+}
+print(texts + "\n");
