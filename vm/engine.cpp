@@ -410,11 +410,53 @@ inline bool step_exit(Run &run, int32_t) {
     run.script->exit_requested = 1;
     return false;
 }
+// EQ, NE, STRICT_EQ and STRICT_NE: on two texts, all compare their bytes.
+bool is_text_equality(int32_t opcode) {
+    return opcode == EQ || opcode == NE || opcode == STRICT_EQ || opcode == STRICT_NE;
+}
+
+// A text read as a value right before an equality with another text (one
+// below it on the stack, or a literal pushed next) is compared where it
+// stands instead of copied: the instructions passed over are counted, when
+// the countdown to the limits lets them run now.  Any other text is copied.
+[[gnu::noinline]] void deref_text(Run &run) {
+    Machine *s = run.script;
+    Value &top = stack_top(run);
+    const Value text = FollowReference(top);
+    const int32_t *next = run.code + run.pc;
+    if (is(text, ValueType::String) && s->steps_until_check >= 3 && next[0] == PUSH_STRING && next[2] == DEREF &&
+        is_text_equality(next[3])) {
+        bool equal = std::strcmp(text.payload.text, s->string_pool[next[1]]) == 0;
+        top = boolean_value(equal == (next[3] == EQ || next[3] == STRICT_EQ));
+        s->steps_until_check -= 3;
+        run.op_pc = run.pc + 3;
+        run.pc += 4;
+        return;
+    }
+    if (is(text, ValueType::String) && s->steps_until_check > 0 && is_text_equality(next[0]) &&
+        s->value_stack_top - run.base_stack >= 2) {
+        Value &below = s->value_stack[s->value_stack_top - 2];
+        if (is(below, ValueType::String)) {
+            bool equal = std::strcmp(below.payload.text, text.payload.text) == 0;
+            drop_owned(below);
+            below = boolean_value(equal == (next[0] == EQ || next[0] == STRICT_EQ));
+            s->value_stack_top--;
+            s->steps_until_check--;
+            run.op_pc = run.pc++;
+            return;
+        }
+    }
+    top = followed_copy(top);
+}
+
 inline bool step_deref(Run &run, int32_t) {
     if (!need_values(run, 1)) return true;
     Value &top = stack_top(run);
     if (!is(top, ValueType::Reference)) return true;
-    top = owned_copy(top);
+    const Value &designated = top.payload.property->value;
+    if (!is(designated, ValueType::Reference) && !is(designated, ValueType::String)) top = designated;
+    else if (is(designated, ValueType::String)) deref_text(run);
+    else top = followed_copy(top);
     return true;
 }
 // A DEREF after an instruction that leaves a value (a literal) finds

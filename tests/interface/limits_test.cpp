@@ -216,6 +216,20 @@ TEST(StepLimit, ATextsLengthReadWithoutAWrapperTakesTheStepsOfTheRead) {
 // literals is worked out without a call when given Numbers; one that reads a
 // global as well is called, with as many instructions.  Both take the same
 // steps, and a budgeted run goes in as many slices.
+TEST(StepLimit, ATextComparedWhereItStandsTakesTheStepsOfTheComparison) {
+    // A text compared with a literal or with a text below it is not copied;
+    // Numbers compared alike take as many instructions.
+    for (std::string test : {"a == L", "L != a", "b === a", "a !== b"}) {
+        auto source = [&](const char *a, const char *b, const char *literal) {
+            std::string condition = test;
+            if (size_t at = condition.find('L'); at != std::string::npos) condition.replace(at, 1, literal);
+            return std::string("var a = ") + a + "; var b = " + b + "; var n = 0; var i; for (i = 0; i < 20; i++) { if (" +
+                   condition + ") { n++; } }";
+        };
+        EXPECT_EQ(smallest_limit(source("'x'", "'y'", "'x'")), smallest_limit(source("1", "2", "1"))) << test;
+    }
+}
+
 TEST(StepLimit, ACallWorkedOutWithoutTheCallTakesItsSteps) {
     const char *loop = "var c = 2; var t = 0; var i; for (i = 0; i < 30; i++) { t = f(i, 2) + t; }";
     for (std::string body : {"return (a + B) * 3 % 7;",
