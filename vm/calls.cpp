@@ -103,8 +103,8 @@ struct ArgumentSource {
 constexpr int32_t NeedsArguments = -1;
 constexpr int32_t PlainEntry = 1 << 16;
 constexpr int32_t ParameterMask = PlainEntry - 1;
-// PureReturn is added to PlainEntry when the body then only returns an
-// expression of its parameters and Number literals (below).
+// PureReturn is added to PlainEntry when the body then only computes what it
+// returns (a pure return, below).
 constexpr int32_t PureReturn = 1 << 17;
 
 // A plain entry: the body's block (PUSH_SCOPE); then the function's own
@@ -161,12 +161,12 @@ bool is_plain_entry(Machine *s, const int32_t *body, int32_t parameters) {
 // A pure return: past a plain entry, the body only computes from its
 // parameters, `this`, the names the caller's scopes bind (a call sees its
 // caller's scopes past its own), their members and Number literals, and
-// returns what it computed: operators and `?:` on the operand stack, forward jumps (`if`,
-// `else`), blocks that bind nothing, and returns.  No path runs more than
-// PureCodeLimit words or keeps more than PureDepthLimit values.  A DEREF of a
-// value is a step that changes nothing.  Nothing of a call of such a body
-// can be seen but its answer, so it can be worked out without making the
-// call (run_pure_return).
+// returns what it computed, with operators and `?:` on the operand stack,
+// forward jumps (`if`, `else`), blocks that bind nothing and returns.  Its
+// code past the entry is at most PureCodeLimit words, and keeps at most
+// PureDepthLimit values.  A DEREF of a value is a step that changes nothing.
+// Nothing of a call of such a body can be seen but its answer, so it can be
+// worked out without making the call (run_pure_return).
 constexpr int PureDepthLimit = 16;
 constexpr int PureCodeLimit = 256;
 
