@@ -160,7 +160,7 @@ bool is_plain_entry(Machine *s, const int32_t *body, int32_t parameters) {
 
 // A pure return: past a plain entry, the body only computes from its
 // parameters, `this`, the names the caller's scopes bind (a call sees its
-// caller's scopes past its own), their members and Number literals, and
+// caller's scopes past its own), their members and literals, and
 // returns what it computed, with operators and `?:` on the operand stack,
 // forward jumps (`if`, `else`), blocks that bind nothing and returns.  Its
 // code past the entry is at most PureCodeLimit words, and keeps at most
@@ -171,12 +171,12 @@ constexpr int PureDepthLimit = 16;
 constexpr int PureCodeLimit = 256;
 
 // The kinds of instruction a pure return is made of.
-enum class PureStep { None, Parameter, Number, Member, Pass, Binary, Unary, Choice, Jump, JumpIf, Return, ReturnValue };
+enum class PureStep { None, Parameter, Literal, Member, Pass, Binary, Unary, Choice, Jump, JumpIf, Return, ReturnValue };
 
 PureStep pure_step(int32_t op) {
     switch (op) {
         case PUSH_NAME: return PureStep::Parameter;
-        case PUSH_NUMBER: return PureStep::Number;
+        case PUSH_NUMBER: case PUSH_STRING: case PUSH_BOOLEAN: case PUSH_NULL: return PureStep::Literal;
         case GET_MEMBER: return PureStep::Member;
         case DEREF: case PUSH_SCOPE: case POP_SCOPE: return PureStep::Pass;
         case ADD: case SUB: case MUL: case DIV: case MOD: case LT: case GT: case LE: case GE: case EQ: case NE:
@@ -233,7 +233,7 @@ bool is_pure_return(Machine *s, const int32_t *body, int32_t parameters) {
                     return false;
                 [[fallthrough]];
             }
-            case PureStep::Number:
+            case PureStep::Literal:
                 if (++depth > PureDepthLimit) return false;
                 break;
             case PureStep::Member:
@@ -284,25 +284,34 @@ bool is_pure_return(Machine *s, const int32_t *body, int32_t parameters) {
 // "this", which a call from a native runs on) and `args`, none of them more
 // than its parameters: *result is what the call would return, *steps the
 // steps it would take (its entry and each instruction run).  False when an
-// operator meets what it would convert (only Numbers compute, Texts compare,
-// and conditions take any value), a member is not an own member of an object
+// operator would convert an Object (which may run script code) or make a
+// Text (`+` only adds Numbers), a member is not an own member of an object
 // or a name is bound nowhere (the read would make it), or the answer is
 // neither a plain value, a Text nor an Object: the call must then be made.
 // A Text or an Object answer is borrowed from where it was read.
 Value global_this_value(Machine *s);
 
+// a op b, when the operator's conversions run no script code and make
+// nothing: false otherwise.
 bool pure_binary(Machine *s, int32_t op, Value &a, const Value &b) {
-    if (op == AND || op == OR) {
-        a = binary_operation(s, op, a, b);
+    if (is(a, ValueType::Number) && is(b, ValueType::Number) && numbers_operation(op, a.payload.number, b.payload.number, &a))
         return true;
+    bool objects = is(a, ValueType::Object) || is(b, ValueType::Object);
+    switch (op) {
+        case AND: case OR: case STRICT_EQ: case STRICT_NE:
+            break;
+        case EQ: case NE:
+            // An Object is converted only when compared with a Text or a
+            // Number (a Boolean becomes a Number first).
+            if (objects && !(is(a, ValueType::Object) && is(b, ValueType::Object)) && !is(a, ValueType::Null) &&
+                !is(a, ValueType::Undefined) && !is(b, ValueType::Null) && !is(b, ValueType::Undefined))
+                return false;
+            break;
+        case ADD:
+            return false;  // on anything but two Numbers: conversions, or a new Text
+        default:
+            if (objects) return false;
     }
-    if (is(a, ValueType::Number) && is(b, ValueType::Number)) {
-        if (!numbers_operation(op, a.payload.number, b.payload.number, &a)) a = binary_operation(s, op, a, b);
-        return true;
-    }
-    bool comparison = op == LT || op == GT || op == LE || op == GE || op == EQ || op == NE || op == STRICT_EQ ||
-                      op == STRICT_NE;
-    if (!comparison || !is(a, ValueType::String) || !is(b, ValueType::String)) return false;
     a = binary_operation(s, op, a, b);
     return true;
 }
@@ -339,6 +348,18 @@ bool run_pure_return(Machine *s, const int32_t *body, int32_t parameters, const 
                 stack[depth++] = number_value(s->number_pool[body[pc + 1]]);
                 pc += 2;
                 break;
+            case PUSH_STRING:
+                stack[depth++] = string_value(s->string_pool[body[pc + 1]]);  // borrowed
+                pc += 2;
+                break;
+            case PUSH_BOOLEAN:
+                stack[depth++] = boolean_value(body[pc + 1] != 0);
+                pc += 2;
+                break;
+            case PUSH_NULL:
+                stack[depth++] = null_value();
+                pc++;
+                break;
             case GET_MEMBER: {
                 Value &base = stack[depth - 1];
                 if (!is(base, ValueType::Object)) return false;
@@ -353,8 +374,8 @@ bool run_pure_return(Machine *s, const int32_t *body, int32_t parameters, const 
                 break;
             case NEG: case BIT_NOT: {
                 Value &a = stack[depth - 1];
-                if (!is(a, ValueType::Number)) return false;
-                a = op == NEG ? number_value(-a.payload.number) : number_value(~Int32Of(s, a));
+                if (is(a, ValueType::Object)) return false;
+                a = op == NEG ? number_value(-NumberOf(s, a)) : number_value(~Int32Of(s, a));
                 pc++;
                 break;
             }

@@ -153,3 +153,22 @@ for (i = 0; i < 3; i++) {
     texts = texts + pickOne("a" + i, "b", i != 1);
 }
 print(texts + "\n");
+// Literals of every kind, and operators on values they convert without
+// running script code; an Object met by an operator that would convert it
+// makes the call.
+function isNone(v) {
+    return v == null;
+}
+function describe(v) {
+    return v === true ? "yes" : (v === false ? "no" : "other");
+}
+function loose(a, b) {
+    return (a == b) + " " + (a < b) + " " + (a - b) + " " + (a | b) + " " + -a;
+}
+function strict(a, b) {
+    return a === b || a !== a;
+}
+print(isNone(null) + " " + isNone(undefined) + " " + isNone(0) + " " + isNone(r1) + " " + isNone("") + "\n");
+print(describe(true) + " " + describe(false) + " " + describe(1) + "\n");
+print(loose("3", 3) + " / " + loose(true, 2) + " / " + loose(null, 0) + " / " + loose("x", "y") + "\n");
+print(loose(o, 6) + " / " + loose(r1, r1) + " / " + strict(r1, r1) + " " + strict(NaN, 1) + " " + strict("a", "a") + "\n");
