@@ -280,21 +280,13 @@ bool is_pure_return(Machine *s, const int32_t *body, int32_t parameters) {
     return depth < 0 && farthest < pc;  // every path returns before END
 }
 
-// Works out a call of a pure return on `this_value` (null: the global
-// "this", which a call from a native runs on) and `args`, none of them more
-// than its parameters: *result is what the call would return, *steps the
-// steps it would take (its entry and each instruction run).  False when an
-// operator would convert an Object (which may run script code) or make a
-// Text (`+` only adds Numbers), a member is not an own member of an object
-// or a name is bound nowhere (the read would make it), or the answer is
-// neither a plain value, a Text nor an Object: the call must then be made.
-// A Text or an Object answer is borrowed from where it was read.
 Value global_this_value(Machine *s);
 
 // a op b, when the operator's conversions run no script code and make
 // nothing: false otherwise.
 bool pure_binary(Machine *s, int32_t op, Value &a, const Value &b) {
-    if (is(a, ValueType::Number) && is(b, ValueType::Number) && numbers_operation(op, a.payload.number, b.payload.number, &a))
+    if (is(a, ValueType::Number) && is(b, ValueType::Number) &&
+        numbers_operation(op, a.payload.number, b.payload.number, &a))
         return true;
     bool objects = is(a, ValueType::Object) || is(b, ValueType::Object);
     switch (op) {
@@ -316,6 +308,15 @@ bool pure_binary(Machine *s, int32_t op, Value &a, const Value &b) {
     return true;
 }
 
+// Works out a call of a pure return on `this_value` (null: the global
+// "this", which a call from a native runs on) and `args`, none of them more
+// than its parameters: *result is what the call would return, *steps the
+// steps it would take (its entry and each instruction run).  False when an
+// operator would convert an Object (which may run script code) or make a
+// Text (`+` only adds Numbers), a member is not an own member of an object
+// or a name is bound nowhere (the read would make it), or the answer is
+// neither a plain value, a Text nor an Object: the call must then be made.
+// A Text or an Object answer is borrowed from where it was read.
 bool run_pure_return(Machine *s, const int32_t *body, int32_t parameters, const Value *this_value, const Value *args,
                      int argc, Value *result, int *steps) {
     EntryLayout layout = entry_layout(body);
