@@ -311,14 +311,15 @@ bool pure_binary(Machine *s, int32_t op, Value &a, const Value &b) {
 // Works out a call of a pure return on `this_value` (null: the global
 // "this", which a call from a native runs on) and `args`, none of them more
 // than its parameters: *result is what the call would return, *steps the
-// steps it would take (its entry and each instruction run).  False when an
+// steps it would take (its entry and each instruction run), *last the index
+// of the return it would run last.  False when an
 // operator would convert an Object (which may run script code) or make a
 // Text (`+` only adds Numbers), a member is not an own member of an object
 // or a name is bound nowhere (the read would make it), or the answer is
 // neither a plain value, a Text nor an Object: the call must then be made.
 // A Text or an Object answer is borrowed from where it was read.
 bool run_pure_return(Machine *s, const int32_t *body, int32_t parameters, const Value *this_value, const Value *args,
-                     int argc, Value *result, int *steps) {
+                     int argc, Value *result, int *steps, int *last) {
     EntryLayout layout = entry_layout(body);
     const int32_t *names = body + layout.parameters_at + 2;
     int pc = layout.parameters_at + parameters * BindParamWords;
@@ -405,6 +406,7 @@ bool run_pure_return(Machine *s, const int32_t *body, int32_t parameters, const 
                     return false;
                 *result = v;
                 *steps = taken + 1;
+                *last = pc;
                 return true;
             }
             default:
@@ -697,11 +699,14 @@ void op_call(Run &run) {
     if (shape >= 0 && (shape & PureReturn) && argc <= (shape & ParameterMask) &&
         s->frame_top + 1 < TM_MAX_CALL_DEPTH) {
         Value answer;
-        int steps = 0;
+        int steps = 0, last = 0;
         if (run_pure_return(s, f.payload.code, shape & ParameterMask, &this_value, s->value_stack + callee_depth + 1,
-                            argc, &answer, &steps) &&
+                            argc, &answer, &steps, &last) &&
             s->steps_until_check >= steps) {
             s->steps_until_check -= steps;
+            // The instruction run last is the callee's return, as after a
+            // call made (a limit passed at the next step is reported with it).
+            run.op_pc = last;
             if (is(answer, ValueType::String)) answer.payload.text = StrDup(answer.payload.text);
             bool counted = is(answer, ValueType::Object) && is_counted_object(s, answer.payload.object);
             if (counted) RetainObject(s, answer.payload.object);
@@ -872,10 +877,10 @@ bool vm_run_pure_function(Machine *s, const PureFunction &pure, const Value *arg
     if (!pure.body || argc > pure.parameters || s->error_flag || s->exit_requested ||
         s->native_depth >= MaxNativeDepth || s->frame_top + 1 >= TM_MAX_CALL_DEPTH)
         return false;
-    int steps = 0;
+    int steps = 0, last = 0;
     Value answer;
     // So is one that would meet a look at the limits among its steps.
-    if (!run_pure_return(s, pure.body, pure.parameters, nullptr, args, argc, &answer, &steps) ||
+    if (!run_pure_return(s, pure.body, pure.parameters, nullptr, args, argc, &answer, &steps, &last) ||
         is(answer, ValueType::String) || is(answer, ValueType::Object) || s->steps_until_check < steps)
         return false;
     charge_steps(s, steps);  // the steps of an entry nested in a native

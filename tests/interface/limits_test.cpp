@@ -212,10 +212,10 @@ TEST(StepLimit, ATextsLengthReadWithoutAWrapperTakesTheStepsOfTheRead) {
               smallest_limit(std::string(setup) + "for (i = 0; i < 50; i++) { n += o.length; }"));
 }
 
-// A function that only returns an expression of its parameters and Number
-// literals is worked out without a call when given Numbers; one that reads a
-// global as well is called, with as many instructions.  Both take the same
-// steps, and a budgeted run goes in as many slices.
+// A function that only computes what it returns is worked out without a
+// call; one that reads a name bound nowhere (which the read binds) is called,
+// with as many instructions.  Both take the same steps, a budgeted run goes
+// in as many slices, and a limit passed is reported on the same line.
 TEST(StepLimit, ATextComparedWhereItStandsTakesTheStepsOfTheComparison) {
     // A text compared with a literal or with a text below it is not copied;
     // Numbers compared alike take as many instructions.
@@ -230,14 +230,35 @@ TEST(StepLimit, ATextComparedWhereItStandsTakesTheStepsOfTheComparison) {
     }
 }
 
+// The messages of a run stopped by a step limit.
+std::string stopped_at(const std::string &source, int64_t limit) {
+    Script *s = compiled(source.c_str());
+    tm_set_step_limit(s, limit);
+    tm_script_exec(s);
+    std::string messages = messages_of(s);
+    tm_script_free(s);
+    return messages;
+}
+
 TEST(StepLimit, ACallWorkedOutWithoutTheCallTakesItsSteps) {
-    const char *loop = "var c = 2; var t = 0; var i; for (i = 0; i < 30; i++) { t = f(i, 2) + t; }";
+    const char *loop = "var t = 0;\nvar i;\nfor (i = 0; i < 30; i++) {\n t = f(i, 2) + t + g(i);\n}\n";
     for (std::string body : {"return (a + B) * 3 % 7;",
                              "if (a > B) { return a - B; } else if (a < 9) { return 0; } return B > 1 ? a : -a;"}) {
-        std::string pure = "function f(a, b) { " + body + " }" + loop, called = pure;
-        for (size_t at; (at = pure.find('B')) != std::string::npos;) pure[at] = 'b';
-        for (size_t at; (at = called.find('B')) != std::string::npos;) called[at] = 'c';
-        EXPECT_EQ(smallest_limit(pure), smallest_limit(called)) << body;
+        std::string source =
+            "function f(a, b) {\n " + body + "\n}\nfunction g(x) {\n return ((3 * x - 2) * (N ? 2 : 2) + 1) % 7;\n}\n" + loop;
+        // (b ? b : b) is b; (q ? b : b) too, but q is bound nowhere.
+        auto with = [&](const char *name) {
+            std::string made = source;
+            for (size_t at; (at = made.find('B')) != std::string::npos;) made.replace(at, 1, std::string("(") + name + " ? b : b)");
+            made.replace(made.find('N'), 1, name[0] == 'q' ? "q" : "x");
+            return made;
+        };
+        std::string pure = with("b"), called = with("q");
+        int64_t needed = smallest_limit(pure);
+        EXPECT_EQ(needed, smallest_limit(called)) << body;
+        // Wherever the limit passes, it is reported on the same line.
+        for (int64_t limit = 1; limit < needed; limit++)
+            ASSERT_EQ(stopped_at(pure, limit), stopped_at(called, limit)) << body << " " << limit;
         for (int budget : {1, 7, 50}) {
             Script *p = compiled(pure.c_str()), *c = compiled(called.c_str());
             EXPECT_EQ(run_in_slices(p, budget), run_in_slices(c, budget)) << body << " " << budget;
@@ -249,12 +270,14 @@ TEST(StepLimit, ACallWorkedOutWithoutTheCallTakesItsSteps) {
 
 TEST(StepLimit, ACompareFunctionWorkedOutWithoutACallTakesTheStepsOfItsCalls) {
     // The exchange sort makes as many comparisons whatever they answer, so a
-    // function that subtracts and one that reads a global take as many steps.
-    for (const char *function : {"function f(x, y) { return x - OTHER; }", "f = function (x, y) { return y - OTHER; };"}) {
-        std::string source = std::string("var g = 3;") + function + "var a = [5, 3, 9, 1, 7, 2, 8, 6, 4, 0]; a.sort(f);";
+    // function that only subtracts and one that also reads a name bound
+    // nowhere (which the read binds) take as many steps.
+    for (const char *function : {"function f(x, y) { return x - (N ? y : y); }",
+                                 "f = function (x, y) { return y - (N ? x : x); };"}) {
+        std::string source = std::string(function) + "var a = [5, 3, 9, 1, 7, 2, 8, 6, 4, 0]; a.sort(f);";
         std::string pure = source, called = source;
-        pure.replace(pure.find("OTHER"), 5, pure.find("return x") != std::string::npos ? "y" : "x");
-        called.replace(called.find("OTHER"), 5, "g");
+        pure.replace(pure.find('N'), 1, "x");
+        called.replace(called.find('N'), 1, "q");
         EXPECT_EQ(smallest_limit(pure), smallest_limit(called)) << function;
     }
 }
