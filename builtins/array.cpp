@@ -429,7 +429,8 @@ private:
         }
         // A compare function that only works out a Number from two is not
         // called for two Numbers.
-        if (Value r, pair[2] = {a, b}; vm_run_pure_function(s_, pure_, pair, 2, &r)) return IntFromNumber(IntegerOf(s_, r));
+        if (Value r, pair[2] = {a, b}; vm_run_pure_function(s_, pure_, pair, 2, &r))
+            return IntFromNumber(IntegerOf(s_, r));
         // The callee takes over the texts of its arguments: it gets copies.
         Value args[2] = {result_copy(a), result_copy(b)};
         Value r = null_value();

@@ -414,32 +414,34 @@ inline bool step_exit(Run &run, int32_t) {
 bool is_text_equality(int32_t opcode) {
     return opcode == EQ || opcode == NE || opcode == STRICT_EQ || opcode == STRICT_NE;
 }
+// Such an equality's answer for two texts that are `equal` or not.
+Value text_equality(int32_t opcode, bool equal) {
+    return boolean_value(equal == (opcode == EQ || opcode == STRICT_EQ));
+}
 
 // A text read as a value right before an equality with another text (one
 // below it on the stack, or a literal pushed next) is compared where it
 // stands instead of copied: the instructions passed over are counted, when
 // the countdown to the limits lets them run now.  Any other text is copied.
+// `top` is a Reference to a record that holds a text.
 [[gnu::noinline]] void deref_text(Run &run) {
     Machine *s = run.script;
     Value &top = stack_top(run);
-    const Value text = FollowReference(top);
+    const char *text = top.payload.property->value.payload.text;
     const int32_t *next = run.code + run.pc;
-    if (is(text, ValueType::String) && s->steps_until_check >= 3 && next[0] == PUSH_STRING && next[2] == DEREF &&
-        is_text_equality(next[3])) {
-        bool equal = std::strcmp(text.payload.text, s->string_pool[next[1]]) == 0;
-        top = boolean_value(equal == (next[3] == EQ || next[3] == STRICT_EQ));
+    if (s->steps_until_check >= 3 && next[0] == PUSH_STRING && next[2] == DEREF && is_text_equality(next[3])) {
+        top = text_equality(next[3], std::strcmp(text, s->string_pool[next[1]]) == 0);
         s->steps_until_check -= 3;
         run.op_pc = run.pc + 3;
         run.pc += 4;
         return;
     }
-    if (is(text, ValueType::String) && s->steps_until_check > 0 && is_text_equality(next[0]) &&
-        s->value_stack_top - run.base_stack >= 2) {
+    if (s->steps_until_check > 0 && is_text_equality(next[0]) && s->value_stack_top - run.base_stack >= 2) {
         Value &below = s->value_stack[s->value_stack_top - 2];
         if (is(below, ValueType::String)) {
-            bool equal = std::strcmp(below.payload.text, text.payload.text) == 0;
+            bool equal = std::strcmp(below.payload.text, text) == 0;
             drop_owned(below);
-            below = boolean_value(equal == (next[0] == EQ || next[0] == STRICT_EQ));
+            below = text_equality(next[0], equal);
             s->value_stack_top--;
             s->steps_until_check--;
             run.op_pc = run.pc++;
