@@ -335,7 +335,7 @@ inline bool step_with_opcode(Run &run, int32_t opcode) {
 // Two Numbers on top of the stack, as arithmetic and comparisons mostly
 // find them: the result replaces them at once.  Anything else goes through
 // the operators' conversions.
-inline bool step_binary(Run &run, int32_t opcode) {
+[[gnu::always_inline]] inline bool step_binary(Run &run, int32_t opcode) {
     Machine *s = run.script;
     int top = s->value_stack_top;
     if (top - run.base_stack >= 2) [[likely]] {

@@ -277,14 +277,42 @@ void copy_into_scope(Machine *script, ScriptObject *object, ScriptObject *scope)
 // Operands are values, not References; nothing is freed; a String result is
 // a fresh heap text.
 Value binary_operation(Machine *script, int32_t opcode, const Value &a, const Value &b);
-// a op b for two Numbers where the operator is one machine operation (the
-// arithmetic but %, the comparisons, the equalities); false for the others.
-inline bool numbers_operation(int32_t opcode, double x, double y, Value *result) {
+// a op b for two Numbers where the operator takes a few machine operations:
+// the arithmetic, the comparisons, the equalities, and the bitwise operators
+// and shifts on Numbers that are already 32-bit integers; false for the others.
+[[gnu::always_inline]] inline bool numbers_operation(int32_t opcode, double x, double y, Value *result) {
+    // Both operands as 32-bit integers, when they are whole numbers in range.
+    auto int32s = [x, y](int32_t *i, int32_t *j) {
+        if (!(x >= -2147483648.0 && x <= 2147483647.0 && y >= -2147483648.0 && y <= 2147483647.0)) return false;
+        *i = static_cast<int32_t>(x);
+        *j = static_cast<int32_t>(y);
+        return *i == x && *j == y;
+    };
+    int32_t i, j;
     switch (opcode) {
         case ADD: *result = number_value(x + y); return true;
         case SUB: *result = number_value(x - y); return true;
         case MUL: *result = number_value(x * y); return true;
         case DIV: *result = number_value(x / y); return true;
+        case MOD:
+            // A whole dividend from 0 and a positive whole divisor: the
+            // remainder is the integer one (a zero dividend, perhaps -0, is
+            // its own remainder).
+            if (!int32s(&i, &j) || i < 0 || j <= 0) return false;
+            *result = number_value(i == 0 ? x : i % j);
+            return true;
+        case BIT_AND: if (!int32s(&i, &j)) return false; *result = number_value(i & j); return true;
+        case BIT_OR: if (!int32s(&i, &j)) return false; *result = number_value(i | j); return true;
+        case BIT_XOR: if (!int32s(&i, &j)) return false; *result = number_value(i ^ j); return true;
+        case SHL:
+            if (!int32s(&i, &j)) return false;
+            *result = number_value(static_cast<int32_t>(static_cast<uint32_t>(i) << (j & 31)));
+            return true;
+        case SHR: if (!int32s(&i, &j)) return false; *result = number_value(i >> (j & 31)); return true;
+        case USHR:
+            if (!int32s(&i, &j)) return false;
+            *result = number_value(static_cast<uint32_t>(i) >> (j & 31));
+            return true;
         case LT: *result = boolean_value(x < y); return true;
         case GT: *result = boolean_value(x > y); return true;
         case LE: *result = boolean_value(x <= y); return true;

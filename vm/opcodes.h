@@ -65,21 +65,21 @@ struct Machine;
     X(PRE_DEC, 73, 0, 1, 1, step_increment, "--a")                                                   \
     X(POST_INC, 74, 0, 1, 1, step_increment, "a++")                                                  \
     X(POST_DEC, 75, 0, 1, 1, step_increment, "a--")                                                  \
-    X(MOD, 76, 0, 2, 1, step_with_opcode<op_binary>, "a % b")                                                        \
+    X(MOD, 76, 0, 2, 1, step_binary, "a % b")                                                        \
     X(IN, 77, 0, 2, 1, step<op_in>, "a in b")                                                                        \
     X(INSTANCEOF, 78, 0, 2, 1, step_instanceof, "a instanceof b: always false")                                      \
     X(STRICT_EQ, 79, 0, 2, 1, step_with_opcode<op_binary>, "a === b")                                                \
     X(STRICT_NE, 80, 0, 2, 1, step_with_opcode<op_binary>, "a !== b")                                                \
-    X(BIT_XOR, 81, 0, 2, 1, step_with_opcode<op_binary>, "a ^ b")                                                    \
-    X(BIT_AND, 82, 0, 2, 1, step_with_opcode<op_binary>, "a & b")                                                    \
-    X(BIT_OR, 83, 0, 2, 1, step_with_opcode<op_binary>, "a | b")                                                     \
+    X(BIT_XOR, 81, 0, 2, 1, step_binary, "a ^ b")                                                    \
+    X(BIT_AND, 82, 0, 2, 1, step_binary, "a & b")                                                    \
+    X(BIT_OR, 83, 0, 2, 1, step_binary, "a | b")                                                     \
     X(DELETE, 84, 0, 1, 1, step<op_delete>, "deletes the property of the Reference; leaves whether it is gone")      \
     X(VOID, 85, 0, 1, 1, step_void, "void a")                                                                        \
     X(TYPEOF, 86, 0, 1, 1, step<op_typeof>, "typeof a")                                                              \
     X(BIT_NOT, 87, 0, 1, 1, step_with_opcode<op_unary>, "~a")                                                        \
-    X(SHL, 88, 0, 2, 1, step_with_opcode<op_binary>, "a << b")                                                       \
-    X(SHR, 89, 0, 2, 1, step_with_opcode<op_binary>, "a >> b")                                                       \
-    X(USHR, 90, 0, 2, 1, step_with_opcode<op_binary>, "a >>> b")                                                     \
+    X(SHL, 88, 0, 2, 1, step_binary, "a << b")                                                       \
+    X(SHR, 89, 0, 2, 1, step_binary, "a >> b")                                                       \
+    X(USHR, 90, 0, 2, 1, step_binary, "a >>> b")                                                     \
     X(LOOP_START, 91, 0, 0, 0, step_marker, "marks the start of a loop for break and continue scans")                \
     X(SWITCH_START, 92, 0, 0, 0, step_marker, "marks the start of a switch for break and continue scans")            \
     X(ADD_ASSIGN, 102, 0, 2, 1, step_with_opcode<op_compound_assign>, "a += b")                                      \
