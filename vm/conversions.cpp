@@ -23,8 +23,6 @@ inline double double_of(uint64_t b) {
     return d;
 }
 
-constexpr uint64_t ExponentMask = 0x7FF0000000000000ULL;
-constexpr uint64_t FractionMask = 0x000FFFFFFFFFFFFFULL;
 constexpr uint64_t SignMask = 0x8000000000000000ULL;
 
 // Bounds the recursion of conversions that call natives that convert again.

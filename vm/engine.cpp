@@ -5,6 +5,7 @@
 // ends (an error, `exit`, a fault), except when an instruction budget
 // suspends it: a suspended run keeps its frames, scopes and stack so that the
 // next tm_script_exec continues it.
+#include <array>
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
@@ -405,6 +406,14 @@ inline bool step_increment(Run &run, int32_t opcode) {
     return true;
 }
 
+// The steps that may leave the program counter negative (a jump's target, a
+// return to the entry's caller, a failed element access) end the run then:
+// the loop need not test the counter before every other instruction.
+template <bool (*Step)(Run &, int32_t)>
+inline bool may_end(Run &run, int32_t opcode) {
+    return Step(run, opcode) && run.pc >= 0;
+}
+
 inline bool step_end(Run &, int32_t) { return false; }
 inline bool step_exit(Run &run, int32_t) {
     run.script->exit_requested = 1;
@@ -594,28 +603,89 @@ inline bool step_push_null(Run &run, int32_t) {
     return false;
 }
 
+// Opcode numbers are below this.
+constexpr int OpcodeSlots = 128;
+#define TAMSEL_BELOW_SLOTS(name, number, operands, taken, left, engine_step, meaning) \
+    static_assert(number > 0 && number < OpcodeSlots);
+TAMSEL_OPCODES(TAMSEL_BELOW_SLOTS)
+#undef TAMSEL_BELOW_SLOTS
+
+// Each opcode number's place in the instruction table's order; the numbers
+// no opcode has come after the table.
+constexpr auto place_of_opcode = [] {
+    std::array<uint8_t, OpcodeSlots> place{};
+    int count = 0;
+#define TAMSEL_COUNT(...) count++;
+    TAMSEL_OPCODES(TAMSEL_COUNT)
+#undef TAMSEL_COUNT
+    place.fill(static_cast<uint8_t>(count));
+    int at = 0;
+#define TAMSEL_PLACE(name, ...) place[name] = static_cast<uint8_t>(at++);
+    TAMSEL_OPCODES(TAMSEL_PLACE)
+#undef TAMSEL_PLACE
+    return place;
+}();
+
 // One instruction after another until the code ends, the entry frame
-// returns, an error is recorded, a limit passes or the budget runs out.  The dispatch is
-// made from the instruction table.
+// returns, an error is recorded, a limit passes or the budget runs out.  The
+// dispatch is made from the instruction table; a step that may end the run
+// says so.
 //
 // An error or an exit zeroes the countdown to the limits (and keeps it at
 // zero while it stands), so the countdown is the one word each step tests
 // for all of them.
-void execute(Run &run) {
+//
+// Where the compiler can jump to a label's address, every step ends in a
+// dispatch of its own (which predicts the next instruction from this one);
+// elsewhere one switch dispatches them all.
+// GCC would store the instruction's index and the next one's as one vector,
+// which takes more instructions than two stores.
+#if defined(__GNUC__) && !defined(__clang__)
+#define TAMSEL_SCALAR_STORES [[gnu::optimize("no-tree-slp-vectorize")]]
+#else
+#define TAMSEL_SCALAR_STORES
+#endif
+TAMSEL_SCALAR_STORES void execute(Run &run) {
     Machine *s = run.script;
     if ((s->error_flag | s->exit_requested) && s->steps_until_check > 0) BringCheckForward(s);
+    if (run.pc < 0) return;
+    int32_t opcode;
+#define TAMSEL_FETCH()                                                           \
+    assert(!(s->error_flag | s->exit_requested) || s->steps_until_check <= 0); \
+    assert(run.pc >= 0);                                                       \
+    if (--s->steps_until_check < 0 && !look_at_limits(run)) [[unlikely]]      \
+        return;                                                                \
+    run.op_pc = run.pc;                                                        \
+    opcode = run.code[run.pc++];
+#if defined(__GNUC__)
+    static const void *const step_at[] = {
+#define TAMSEL_LABEL_OF(name, ...) &&step_##name,
+        TAMSEL_OPCODES(TAMSEL_LABEL_OF)
+#undef TAMSEL_LABEL_OF
+        &&invalid};
+#define TAMSEL_NEXT()                                                                                \
+    do {                                                                                             \
+        TAMSEL_FETCH()                                                                               \
+        goto *step_at[static_cast<uint32_t>(opcode) < OpcodeSlots ? place_of_opcode[opcode]          \
+                                                                  : place_of_opcode[0]];             \
+    } while (0)
+    TAMSEL_NEXT();
+#define TAMSEL_STEP(name, number, operands, taken, left, engine_step, meaning) \
+    step_##name:                                                               \
+    if (!engine_step(run, name)) return;                                       \
+    TAMSEL_NEXT();
+    TAMSEL_OPCODES(TAMSEL_STEP)
+#undef TAMSEL_STEP
+#undef TAMSEL_NEXT
+invalid:
+    script_error(s, "Invalid Instruction");
+#else
     for (;;) {
-        assert(!(s->error_flag | s->exit_requested) || s->steps_until_check <= 0);
-        if (run.pc < 0) [[unlikely]]
-            return;
-        if (--s->steps_until_check < 0 && !look_at_limits(run)) [[unlikely]]
-            return;
-        run.op_pc = run.pc;
-        int32_t opcode = run.code[run.pc++];
+        TAMSEL_FETCH()
         switch (opcode) {
 #define TAMSEL_DISPATCH(name, number, operands, taken, left, engine_step, meaning) \
     case name:                                                                      \
-        if (!engine_step(run, opcode)) return;                                      \
+        if (!engine_step(run, name)) return;                                        \
         break;
             TAMSEL_OPCODES(TAMSEL_DISPATCH)
 #undef TAMSEL_DISPATCH
@@ -624,6 +694,9 @@ void execute(Run &run) {
                 return;
         }
     }
+#endif
+#undef TAMSEL_FETCH
 }
+#undef TAMSEL_SCALAR_STORES
 
 }  // namespace

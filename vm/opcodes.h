@@ -21,7 +21,7 @@ struct Machine;
     X(MUL, 23, 0, 2, 1, step_binary, "a * b")                                                        \
     X(DIV, 24, 0, 2, 1, step_with_opcode<op_binary>, "a / b")                                                        \
     X(NEG, 25, 0, 1, 1, step_with_opcode<op_unary>, "-a")                                                            \
-    X(CASE_TEST, 26, 1, 1, 0, step<op_case_test>, "[target] takes a case value; jumps unless it equals the discriminant beneath") \
+    X(CASE_TEST, 26, 1, 1, 0, may_end<step<op_case_test>>, "[target] takes a case value; jumps unless it equals the discriminant beneath") \
     X(PUSH_NAME, 29, 1, 0, 1, step<op_push_name>, "[name] a Reference to the name along the scope chain (made if missing)") \
     X(PUSH_NUMBER, 30, 1, 0, 1, step_push_number, "[number] a Number from the pool")                                 \
     X(EXIT, 32, 0, 0, 0, step_exit, "ends every engine entry of the run")                                            \
@@ -32,7 +32,7 @@ struct Machine;
     X(PRINT, 37, 0, 1, 0, step<op_print>, "writes the value's text")                                                 \
     X(SWITCH_END, 38, 0, 0, 0, step_marker, "marks the end of a switch for break and continue scans")                \
     X(PLACEHOLDER, 39, 0, 0, 0, step_marker, "does nothing: an empty statement or a word patched later")             \
-    X(JUMP_IF_TRUE, 40, 1, 1, 0, step_jump_if<true>, "[target] jumps when the value is true")                         \
+    X(JUMP_IF_TRUE, 40, 1, 1, 0, may_end<step_jump_if<true>>, "[target] jumps when the value is true")                         \
     X(GT, 41, 0, 2, 1, step_binary, "a > b")                                                         \
     X(LT, 42, 0, 2, 1, step_binary, "a < b")                                                         \
     X(EQ, 43, 0, 2, 1, step_with_opcode<op_binary>, "a == b")                                                        \
@@ -42,11 +42,11 @@ struct Machine;
     X(AND, 47, 0, 2, 1, step_with_opcode<op_binary>, "a && b, both evaluated")                                       \
     X(OR, 48, 0, 2, 1, step_with_opcode<op_binary>, "a || b, both evaluated")                                        \
     X(NOT, 49, 0, 1, 1, step_with_opcode<op_unary>, "!a")                                                            \
-    X(JUMP, 50, 1, 0, 0, step_jump, "[target] jumps")                                                                \
-    X(JUMP_IF_FALSE, 51, 1, 1, 0, step_jump_if<false>, "[target] jumps when the value is false")                      \
+    X(JUMP, 50, 1, 0, 0, may_end<step_jump>, "[target] jumps")                                                                \
+    X(JUMP_IF_FALSE, 51, 1, 1, 0, may_end<step_jump_if<false>>, "[target] jumps when the value is false")                      \
     X(ASSIGN, 54, 0, 2, 1, step_assign, "stores b through the Reference a; leaves b")                            \
-    X(RETURN_VALUE, 55, 0, 1, 0, step_return_value, "returns the value to the caller, whose CALL leaves it")         \
-    X(RETURN, 56, 0, 0, 0, step_return, "returns undefined to the caller")                                           \
+    X(RETURN_VALUE, 55, 0, 1, 0, may_end<step_return_value>, "returns the value to the caller, whose CALL leaves it")         \
+    X(RETURN, 56, 0, 0, 0, may_end<step_return>, "returns undefined to the caller")                                           \
     X(PUSH_SCOPE, 57, 0, 0, 0, step_push_scope, "opens a block scope")                                               \
     X(POP_SCOPE, 58, 0, 0, 0, step_pop_scope, "closes the innermost scope")                                          \
     X(POP, 59, 0, 1, 0, step_pop, "ends an expression statement (a top-level value is the run's result)")            \
@@ -55,12 +55,12 @@ struct Machine;
     X(NEW, 62, 1, -1, 1, step_new, "[count] constructs with the function below the arguments; leaves the object")    \
     X(PUSH_BOOLEAN, 63, 1, 0, 1, step_push_boolean, "[0 or 1] a Boolean")                                            \
     X(PUSH_STRING, 64, 1, 0, 1, step_push_string, "[string] a String from the pool")                                 \
-    X(GET_ELEMENT, 65, 0, 2, 1, step<op_get_element>, "a[b]: a Reference to the element (made if missing)")          \
+    X(GET_ELEMENT, 65, 0, 2, 1, may_end<step<op_get_element>>, "a[b]: a Reference to the element (made if missing)")          \
     X(BIND_PARAM, 67, 2, 0, 0, step<op_bind_param>, "[position, name] binds a parameter to its argument slot")       \
     X(LOOP_END, 68, 0, 0, 0, step_marker, "marks the end of a loop for break and continue scans")                    \
     X(CONTINUE_POINT, 69, 0, 0, 0, step_marker, "marks where continue resumes a loop")                               \
     X(BREAK, 70, 0, 1, 0, step<op_break>, "leaves as many loops and switches as the value says")                     \
-    X(CONTINUE, 71, 0, 0, 0, step<op_continue>, "resumes the innermost loop at its continue point")                  \
+    X(CONTINUE, 71, 0, 0, 0, may_end<step<op_continue>>, "resumes the innermost loop at its continue point")                  \
     X(PRE_INC, 72, 0, 1, 1, step_increment, "++a")                                                   \
     X(PRE_DEC, 73, 0, 1, 1, step_increment, "--a")                                                   \
     X(POST_INC, 74, 0, 1, 1, step_increment, "a++")                                                  \
@@ -95,7 +95,7 @@ struct Machine;
     X(OR_ASSIGN, 112, 0, 2, 1, step_with_opcode<op_compound_assign>, "a |= b")                                       \
     X(WITH_BEGIN, 113, 0, 1, 0, step<op_with_begin>, "opens a scope holding copies of the value's members")          \
     X(WITH_END, 114, 0, 0, 0, step_pop_scope, "closes the scope of a with")                                          \
-    X(FOR_IN_NEXT, 115, 1, 2, 0, step<op_for_in_next>, "[target] stores the next member name of b into the Reference a, or jumps") \
+    X(FOR_IN_NEXT, 115, 1, 2, 0, may_end<step<op_for_in_next>>, "[target] stores the next member name of b into the Reference a, or jumps") \
     X(ARRAY_LITERAL, 116, 1, -2, 1, step<op_array_literal>, "[count] an Array of the values")                        \
     X(OBJECT_LITERAL, 117, 1, -3, 1, step<op_object_literal>, "[pairs] an Object of the name and value pairs")       \
     X(PUSH_NULL, 118, 0, 0, 1, step_push_null, "null")                                                               \
