@@ -215,6 +215,8 @@ void script_destroy(Script *s) {
     std::free(s->frames);
     std::free(s->hidden_slots);
     std::free(s->name_lookups);
+    // Records may have held these names until now.
+    free_holder_names(s);
     std::free(s);
 }
 

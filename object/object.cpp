@@ -773,7 +773,7 @@ char *ElementName(int64_t index) {
 
 bool NameIsOwned(const Property *p) {
     const char *n = p->name;
-    if (!n || n == EmptyName || is_shared_name(n)) return false;
+    if (!n || n == EmptyName || is_shared_name(n) || PropertyRecordOf(p)->name_interned) return false;
     return (p->flags & NameOwned) || (n[0] >= '0' && n[0] <= '9');
 }
 
@@ -829,8 +829,8 @@ void forget_list_caches(ScriptObject *o) {
 
 void RenameProperty(Property *p, char *name) {
     forget_list_caches(p->owner);
-    record_of(p)->name_interned = 0;
     if (NameIsOwned(p)) std::free(p->name);
+    record_of(p)->name_interned = 0;
     p->name = name;
 }
 

@@ -119,7 +119,8 @@ void ReleaseProperty(ObjectHeap *heap, Property *property);
 
 // True when the property's name is freed with it: a non-empty name that is
 // NameOwned or begins with a decimal digit (index names are heap copies),
-// unless it is one of the shared element names.
+// unless it is one of the shared element names or a name the record knows
+// as interned (MarkNameInterned: the Script keeps such names).
 bool NameIsOwned(const Property *property);
 
 // True when a Function-class object has no "#exec": a declared function, which

@@ -24,6 +24,8 @@
 
 namespace {
 
+// A holder's record says its name is its own, as it always has; the name is
+// in fact the Script's (see holder_name), which the record knows as interned.
 constexpr uint32_t HolderFlags = DontEnum | Internal | NameOwned;
 
 }  // namespace
@@ -46,23 +48,96 @@ char *format_code_address(char *out, const int32_t *code) {
     return out;
 }
 
-void hold_object(Machine *s, int pc, const int32_t *code, ScriptObject *o, bool counted, bool always) {
-    if (!o || o == &s->global_record.object || (!always && !is_counted_object(s, o))) return;
-    // "#%d%x": the instruction's index, then the code array's address in
-    // hexadecimal, which is written once for a run of holds in one array.
+namespace {
+
+// Holders' names kept at most: past this many instructions that made one,
+// further holders own copies of their names.
+constexpr int HolderNameLimit = 1 << 16;
+
+// "#%d%x": the instruction's index, then the code array's address in
+// hexadecimal, which is written once for a run of holds in one array.
+// Returns the terminator's position.
+char *format_holder_name(Machine *s, char *name, int pc, const int32_t *code) {
     if (code != s->holder_code || !s->holder_suffix_length) {
         s->holder_suffix_length = static_cast<int>(format_code_address(s->holder_suffix, code) - s->holder_suffix);
         s->holder_code = code;
     }
-    char name[48];
     name[0] = '#';
     char *suffix = FormatDecimal(name + 1, pc);
     std::memcpy(suffix, s->holder_suffix, static_cast<size_t>(s->holder_suffix_length) + 1);
-    size_t length = static_cast<size_t>(suffix - name + s->holder_suffix_length);
+    return suffix + s->holder_suffix_length;
+}
+
+size_t holder_slot(const int32_t *code, int pc, int slots) {
+    auto key = reinterpret_cast<uintptr_t>(code) ^ (static_cast<uintptr_t>(pc) * 0x9E3779B97F4A7C15u);
+    return (key ^ (key >> 29)) & static_cast<size_t>(slots - 1);
+}
+
+// The Script's copy of the name of the holders of instruction `pc` in
+// `code`, made the first time; null when the table is full.  One name per
+// instruction: two holders' names are the same text only when they are the
+// same copy.
+const char *holder_name(Machine *s, int pc, const int32_t *code) {
+    if (s->holder_name_slots > 0) {
+        for (size_t at = holder_slot(code, pc, s->holder_name_slots);;
+             at = (at + 1) & static_cast<size_t>(s->holder_name_slots - 1)) {
+            KeptHolderName &slot = s->holder_names[at];
+            if (!slot.name) break;
+            if (slot.code == code && slot.pc == pc) return slot.name;
+        }
+    }
+    if (s->holder_name_count >= HolderNameLimit) return nullptr;
+    if (2 * (s->holder_name_count + 1) > s->holder_name_slots) {
+        int slots = s->holder_name_slots ? 2 * s->holder_name_slots : 64;
+        auto *table = static_cast<KeptHolderName *>(std::calloc(static_cast<size_t>(slots), sizeof(KeptHolderName)));
+        if (!table) throw std::bad_alloc();
+        for (int i = 0; i < s->holder_name_slots; i++) {
+            const KeptHolderName &old = s->holder_names[i];
+            if (!old.name) continue;
+            size_t at = holder_slot(old.code, old.pc, slots);
+            while (table[at].name) at = (at + 1) & static_cast<size_t>(slots - 1);
+            table[at] = old;
+        }
+        CountHeldBytes(s, static_cast<int64_t>(sizeof(KeptHolderName)) * (slots - s->holder_name_slots));
+        std::free(s->holder_names);
+        s->holder_names = table;
+        s->holder_name_slots = slots;
+    }
+    char text[48];
+    char *end = format_holder_name(s, text, pc, code);
+    char *name = StrDup(text, static_cast<size_t>(end - text));
+    size_t at = holder_slot(code, pc, s->holder_name_slots);
+    while (s->holder_names[at].name) at = (at + 1) & static_cast<size_t>(s->holder_name_slots - 1);
+    s->holder_names[at] = KeptHolderName{code, pc, name};
+    s->holder_name_count++;
+    return name;
+}
+
+}  // namespace
+
+void free_holder_names(Machine *s) {
+    for (int i = 0; i < s->holder_name_slots; i++) std::free(s->holder_names[i].name);
+    std::free(s->holder_names);
+    s->holder_names = nullptr;
+    s->holder_name_slots = s->holder_name_count = 0;
+}
+
+void hold_object(Machine *s, int pc, const int32_t *code, ScriptObject *o, bool counted, bool always) {
+    if (!o || o == &s->global_record.object || (!always && !is_counted_object(s, o))) return;
+    const char *kept = holder_name(s, pc, code);
+    char text[48];
+    const char *name = kept;
+    if (!kept) {
+        format_holder_name(s, text, pc, code);
+        name = text;
+    }
     ScriptObject *scope = innermost_scope(s);
-    // A list that never held a name like it holds no such holder.
+    // A list that never held a name like it holds no such holder; a holder
+    // whose name is kept is told from others by the name's address.
     if (Property *p = MayHoldName(scope, name) ? FindOwnPropertyWhere(scope, [&](const Property *q) {
-            return q->flags == HolderFlags && SameName(q->name, name);
+            if (q->flags != HolderFlags) return false;
+            if (q->name == name) return true;
+            return !(kept && PropertyRecordOf(q)->name_interned) && SameName(q->name, name);
         }) : nullptr) {
         Value old = p->value;
         if (!counted) RetainObject(s, o);
@@ -71,7 +146,11 @@ void hold_object(Machine *s, int pc, const int32_t *code, ScriptObject *o, bool 
         return;
     }
     if (!counted) RetainObject(s, o);
-    PrependProperty(s, StrDup(name, length), object_value(o), HolderFlags, scope);
+    if (!kept) {
+        PrependProperty(s, StrDup(name), object_value(o), HolderFlags, scope);
+        return;
+    }
+    MarkNameInterned(PrependProperty(s, name, object_value(o), HolderFlags, scope));
 }
 
 void vm_release_holders(Machine *s, const int32_t *code, const Value &result) {

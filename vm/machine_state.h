@@ -53,6 +53,14 @@ struct RunLimits {
 // What the engine remembers of one name's lookups along the scope chain:
 // the scope it was last found in, and the innermost scope last searched in
 // vain.
+// A holder's name, kept for the Script's life: every holder made by one
+// instruction of one code array shares it.
+struct KeptHolderName {
+    const int32_t *code;
+    int pc;
+    char *name;  // null: a free slot
+};
+
 struct NameLookup {
     RememberedLookup found;
     RememberedLookup passed;
@@ -108,6 +116,11 @@ struct Machine : ObjectHeap, MessageList {
     const int32_t *holder_code;
     char holder_suffix[2 * sizeof(uintptr_t) + 1];
     int holder_suffix_length;
+    // Holders' names by instruction (an open-addressed table of a power of
+    // two slots, at most half of them used).
+    KeptHolderName *holder_names;
+    int holder_name_slots;
+    int holder_name_count;
 
     Value *value_stack;
     int value_stack_top;

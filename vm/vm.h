@@ -18,6 +18,8 @@ void vm_write_output(Machine *script, const char *text);
 // scope (for a code array that is about to be freed, such as an eval's).  An
 // object `result` survives them as a temporary of the caller.
 void vm_release_holders(Machine *script, const int32_t *code, const Value &result);
+// Frees the names holders share, once no record can hold them.
+void free_holder_names(Machine *script);
 
 // A call made without an arguments object gets it now, before text compiled
 // at run time (an eval) runs in its scope chain and may name it.

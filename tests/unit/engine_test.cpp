@@ -287,6 +287,25 @@ TEST_F(Engine, HiddenHoldersCountTheirObjects) {
         << "a call through a binding without an owner runs on the global object";
 }
 
+TEST_F(Engine, HoldersNamesAreTheScriptsOnePerInstruction) {
+    // Holders keep the names and flags they always had; the names are the
+    // Script's, one per instruction, and are never freed with a holder.
+    compile(
+        "function make() { return {v: 1}; }"
+        "a = make(); b = make();"
+        "function twice() { var i; for (i = 0; i < 2; i++) c = make(); }"
+        "twice(); twice();");
+    tm_script_exec(script);
+    ASSERT_EQ(tm_get_msgcount(script), 0) << messages();
+    std::vector<Property *> holders;
+    for (Property *p = script->global_record.object.properties; p; p = p->next)
+        if (p->name[0] == '#' && p->flags == uint32_t{DontEnum | Internal | NameOwned}) holders.push_back(p);
+    ASSERT_EQ(holders.size(), 2u) << "the top level's two calls";
+    for (Property *p : holders) EXPECT_FALSE(NameIsOwned(p));
+    EXPECT_STRNE(holders[0]->name, holders[1]->name);
+    EXPECT_EQ(GetValueByName("v", holders[0]->value.payload.object).payload.number, 1);
+}
+
 TEST_F(Engine, CallsByNameLeaveNoHolderOnTheGlobalObject) {
     compile("function fresh() { var o = {v: 1}; return o; }");
     int before = global_property_count();

@@ -154,6 +154,17 @@ TEST_F(ObjectModel, DigitNamesAreFreedWithTheirProperty) {
     EXPECT_TRUE(NameIsOwned(own));
     EXPECT_STREQ(ElementName(0), "0");
     EXPECT_STREQ(ElementName(SharedElementNames - 1), "1023");
+    // A name the record knows as interned is the Script's, whatever the
+    // flags say, also when the record is renamed.
+    static char kept[] = "kept";
+    static char renamed_kept[] = "renamed";
+    Property *interned = PrependProperty(script, kept, number_value(1), NameOwned, o);
+    MarkNameInterned(interned);
+    EXPECT_FALSE(NameIsOwned(interned));
+    Property *renamed = PrependProperty(script, renamed_kept, number_value(1), NameOwned, o);
+    MarkNameInterned(renamed);
+    RenameProperty(renamed, StrDup("1025"));
+    EXPECT_TRUE(NameIsOwned(renamed));
     ReleaseObject(script, o);  // the sanitizers report a name freed that should not be, or not freed
 }
 
