@@ -170,7 +170,18 @@ inline void op_push_name(Run &run) {
         const NameLookup &last = s->name_lookups[index];
         for (ScopeNode *node = ScopeWithObject(s->scope_chain); node; node = node->outer) {
             if (Recalls(last.found, node->object)) {
-                if (is(last.found.property->value, ValueType::Reference) || s->name_pool[index][0] == '#') break;
+                const Value &v = last.found.property->value;
+                if (is(v, ValueType::Reference) || s->name_pool[index][0] == '#') break;
+                // A read of the value (PUSH_NAME, DEREF) takes both steps at
+                // once when the countdown lets the DEREF run now; a Text is
+                // copied by the DEREF itself.
+                if (run.code[run.pc + 1] == DEREF && !is(v, ValueType::String) && s->steps_until_check > 0) {
+                    s->steps_until_check--;
+                    run.op_pc = run.pc + 1;
+                    run.pc += 2;
+                    push_value(s, v);
+                    return;
+                }
                 run.pc++;
                 push_value(s, reference_value(last.found.property));
                 return;

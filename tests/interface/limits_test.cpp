@@ -268,6 +268,23 @@ TEST(StepLimit, ACallWorkedOutWithoutTheCallTakesItsSteps) {
     }
 }
 
+TEST(StepLimit, AVariableReadAsAValueTakesTheStepsOfItsTwoInstructions) {
+    // A Number, Boolean, null or Object read from a variable is pushed in
+    // one go; a Text is copied by the read's second instruction.  Both take
+    // the same steps, and a limit passed among them is reported alike.
+    auto source = [](const char *value) {
+        return std::string("var n = 1, b = true, z = null, o = {}, t = 't'; var x = ") + value +
+               "; var y; var i;\nfor (i = 0; i < 30; i++) {\n    y = x;\n}";
+    };
+    const std::string text = source("t");
+    for (const char *value : {"n", "b", "z", "o"}) {
+        int64_t needed = smallest_limit(source(value));
+        EXPECT_EQ(needed, smallest_limit(text)) << value;
+        for (int64_t limit = needed - 9; limit < needed; limit++)
+            ASSERT_EQ(stopped_at(source(value), limit), stopped_at(text, limit)) << value << " " << limit;
+    }
+}
+
 TEST(StepLimit, ACompareFunctionWorkedOutWithoutACallTakesTheStepsOfItsCalls) {
     // The exchange sort makes as many comparisons whatever they answer, so a
     // function that only subtracts and one that also reads a name bound
