@@ -17,6 +17,7 @@
 #include "object/object.h"
 #include "vm/conversions.h"
 #include "vm/limits.h"
+#include "vm/vm.h"
 
 namespace {
 
@@ -495,6 +496,11 @@ ScriptObject *MakeStringPrototype(Script *s) {
     AddMethod(s, o, "substr", StringSubstr);
     AddMethod(s, o, "match", StringMatch);
     AddMethod(s, o, "compare", StringCompare);
+    // These read their text and convert their arguments, nothing more: a
+    // text calls them without a wrapper.
+    for (NativeFunction method : {StringCharAt, StringCharCodeAt, StringIndexOf, StringLastIndexOf, StringToLowerCase,
+                                  StringToUpperCase, StringSubstring, StringSubstr})
+        vm_add_text_method(s, method);
     return o;
 }
 

@@ -1,6 +1,7 @@
 // Names, members, elements and the stores into them: name resolution,
 // variable definitions, member and element access, assignment, increment,
 // delete, typeof and in.
+#include <algorithm>
 #include <cstring>
 
 #include "object/factory.h"
@@ -319,6 +320,70 @@ void op_bind_param(Run &run) {
     add_binding(s, name, bound, NotOwned);
 }
 
+namespace {
+
+// True when the entry GET_MEMBER leaves (its operand read, `pc` next) is
+// taken by a CALL as its callee, with arguments that only push names,
+// literals and members and combine them with arithmetic: no call, no
+// assignment, nothing that jumps.
+bool called_at_once(const int32_t *code, int pc) {
+    constexpr int ScanLimit = 24;
+    int depth = 0;
+    for (int scanned = 0; scanned < ScanLimit; scanned++) {
+        switch (code[pc]) {
+            case PUSH_NAME: case PUSH_NUMBER: case PUSH_STRING: case PUSH_BOOLEAN:
+                depth++;
+                pc += 2;
+                break;
+            case PUSH_NULL:
+                depth++;
+                pc++;
+                break;
+            case GET_MEMBER:
+                if (depth < 1) return false;
+                pc += 2;
+                break;
+            case DEREF: case NEG:
+                if (depth < 1) return false;
+                pc++;
+                break;
+            case ADD: case SUB: case MUL: case DIV: case MOD:
+                if (--depth < 1) return false;
+                pc++;
+                break;
+            case CALL:
+                return code[pc + 1] == depth;
+            default:
+                return false;
+        }
+    }
+    return false;
+}
+
+// The text method a text's member `name` is, when it is called at once (see
+// called_at_once); null otherwise.  A wrapper holds "Value" and "length" of
+// its own and hidden records; any other member comes from String.prototype
+// or further up, as the wrapper would find it.
+NativeFunction text_method_called(Run &run, const char *name) {
+    Machine *s = run.script;
+    if (s->text_method_count == 0 || name[0] == '#' || SameName(name, "length") || SameName(name, "Value"))
+        return nullptr;
+    ScriptObject *prototype = GetPrototypeByName(s, "StringPrototype");
+    Property *p = prototype ? FindPropertyByInternedName(name, prototype) : nullptr;
+    if (!p || !is(p->value, ValueType::NativeFunction)) return nullptr;
+    NativeFunction f = native_of(p->value);
+    if (std::find(s->text_methods, s->text_methods + s->text_method_count, f) ==
+        s->text_methods + s->text_method_count)
+        return nullptr;
+    return called_at_once(run.code, run.pc) ? f : nullptr;
+}
+
+}  // namespace
+
+void vm_add_text_method(Machine *s, NativeFunction method) {
+    if (s->text_method_count < TextMethodLimit) s->text_methods[s->text_method_count++] = method;
+}
+
 void op_get_member_searched(Run &run) {
     Machine *s = run.script;
     int index = read_operand(run);
@@ -343,6 +408,15 @@ void op_get_member_searched(Run &run) {
                 stack_top(run) = number_value(length);
                 s->steps_until_check--;
                 run.op_pc = run.pc++;
+                return;
+            }
+            // A text method called at once takes the text where it stands,
+            // beneath its callee entry: no wrapper is made (see op_call).
+            if (NativeFunction method = text_method_called(run, name)) {
+                if (is(base, ValueType::Reference)) s->lent_texts++;
+                Value callee = native_value(method);
+                callee.aux = TextThisMark;
+                push_value(s, callee);
                 return;
             }
             [[fallthrough]];

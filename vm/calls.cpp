@@ -641,11 +641,60 @@ void construct_with_script(Run &run, ScriptObject *constructor, const Value &pro
 
 }  // namespace
 
+namespace {
+
+// A text method called at once on a text (see op_get_member_searched): the
+// callee entry holds the method, and the entry beneath it the text (a
+// Reference to the record that holds it, or a Text of the stack's own),
+// which the method takes as `this` in place of a wrapper.  An argument that
+// is an Object may run script code when converted, which could store over
+// the record: the call then takes a copy of the text first.
+void call_text_method(Run &run, int argc) {
+    Machine *s = run.script;
+    if (!need_values(run, argc + 2)) return;
+    Value &base = stack_at(run, argc + 1);
+    bool lent = is(base, ValueType::Reference);
+    if (lent) {
+        s->lent_texts = std::max(s->lent_texts - 1, 0);
+        for (int i = 0; i < argc; i++) {
+            if (is(value_of(stack_at(run, i)), ValueType::Object)) {
+                base = followed_copy(base);
+                break;
+            }
+        }
+    }
+    Value method = stack_at(run, argc);
+    PoppedArguments args(run, argc);
+    take_value(run);  // the method: nothing to release
+    Value text = take_value(run);
+    Value result;
+    invoke(s, method, value_of(text), args.data(), argc, &result);
+    drop_owned(text);
+    push_value(s, result);
+    if (is(result, ValueType::Object)) hold_here(run, result.payload.object);
+}
+
+}  // namespace
+
+void own_lent_texts(Machine *s) {
+    for (int i = 1; i < s->value_stack_top; i++) {
+        const Value &callee = s->value_stack[i];
+        Value &base = s->value_stack[i - 1];
+        if (is(callee, ValueType::NativeFunction) && callee.aux == TextThisMark && is(base, ValueType::Reference))
+            base = followed_copy(base);
+    }
+    s->lent_texts = 0;
+}
+
 void op_call(Run &run) {
     Machine *s = run.script;
     int argc = read_operand(run);
     if (!need_values(run, argc + 1)) return;
     Value callee = stack_at(run, argc);
+    if (callee.aux == TextThisMark && is(callee, ValueType::NativeFunction)) [[unlikely]] {
+        call_text_method(run, argc);
+        return;
+    }
     if (!is(callee, ValueType::Reference)) {
         script_error(s, "CallMember called for non Reference");
         return;

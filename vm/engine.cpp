@@ -291,6 +291,7 @@ Value *vm_run(Value *result, Machine *s, const char *name, Value *function, Valu
         if (s->native_depth >= MaxNativeDepth) raise_fault();
         return result;
     }
+    if (s->lent_texts > 0) own_lent_texts(s);
     Property *named = nullptr;
     if (name && name[0] && !(named = find_by_name(s, name))) {
         script_add_message(s, "no function named", name);

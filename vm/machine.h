@@ -268,6 +268,10 @@ void op_in(Run &run);
 
 // calls.cpp
 void op_call(Run &run);
+// Stack entries that lend a text method call its text from a record take a
+// copy of it instead: script code is about to run, which may store over the
+// record.
+void own_lent_texts(Machine *script);
 void op_new(Run &run);
 void op_return(Run &run, bool with_value);
 // Calls a function Value at entry; true when a script body was entered and

@@ -55,6 +55,12 @@ struct RunLimits {
 // vain.
 // A holder's name, kept for the Script's life: every holder made by one
 // instruction of one code array shares it.
+// Text methods a Script registers at most (Machine::text_methods).
+constexpr int TextMethodLimit = 16;
+// The aux mark of a callee entry whose call takes the text beneath it as
+// `this` (op_call).
+constexpr uint32_t TextThisMark = 0x54455854u;
+
 struct KeptHolderName {
     const int32_t *code;
     int pc;
@@ -113,6 +119,13 @@ struct Machine : ObjectHeap, MessageList {
     RememberedLookup length_lookups[LengthLookupSlots];
     // The code array whose address holders' names were last written with,
     // and that address in hexadecimal.
+    // The built-in members of texts that read their text and convert their
+    // arguments, nothing else: a text's call of one needs no wrapper (see
+    // op_call).  Stack entries that lend such a call its text from a record,
+    // at most this many (0: none).
+    NativeFunction text_methods[TextMethodLimit];
+    int text_method_count;
+    int lent_texts;
     const int32_t *holder_code;
     char holder_suffix[2 * sizeof(uintptr_t) + 1];
     int holder_suffix_length;

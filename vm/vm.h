@@ -20,6 +20,10 @@ void vm_write_output(Machine *script, const char *text);
 void vm_release_holders(Machine *script, const int32_t *code, const Value &result);
 // Frees the names holders share, once no record can hold them.
 void free_holder_names(Machine *script);
+// Registers `method`, a built-in member of texts that only reads its text
+// (`this`) and converts its arguments, so that a text's call of it goes
+// without a wrapper.
+void vm_add_text_method(Machine *script, NativeFunction method);
 
 // A call made without an arguments object gets it now, before text compiled
 // at run time (an eval) runs in its scope chain and may name it.

@@ -299,6 +299,35 @@ TEST(StepLimit, ACompareFunctionWorkedOutWithoutACallTakesTheStepsOfItsCalls) {
     }
 }
 
+TEST(Budget, AHostCallWhileSuspendedInsideACallLeavesItsThisAsItWas) {
+    // A text's method takes the text the member was read from, as a String
+    // object's does, even when the host stores over the variable while the
+    // run is suspended between the read and the call.  Each run stops once,
+    // after `budget` instructions, while the host stores over the variable;
+    // the last run that sees the new text is the last stopped before the read.
+    auto last_changed = [](const char *setup, const char *variable, const char *changed) {
+        int last = 0;
+        for (int budget = 1; budget < 40; budget++) {
+            std::string source = std::string(setup) + "\nfunction change() { " + variable + " = " + changed +
+                                 "; }\nvar r = " + variable + ".charAt(1 + 0 + 0 + 0);";
+            Script *s = compiled(source.c_str());
+            tm_set_threshold(s, budget);
+            if (tm_script_exec(s).type == TM_SUSPENDED) {
+                Value ignored;
+                tm_call_by_name(s, "change", nullptr, 0, &ignored);
+                tm_script_exec(s);
+            }
+            Property *r = tm_get_global_property(s, "r");
+            if (r && r->value.type == TM_STRING && std::string(r->value.payload.text) == "y") last = budget;
+            tm_script_free(s);
+        }
+        return last;
+    };
+    int text = last_changed("var u = new String('abc'); var t = 'abc';", "t", "'xyz'");
+    EXPECT_GT(text, 0);
+    EXPECT_EQ(text, last_changed("var t = 'abc'; var u = new String('abc');", "u", "new String('xyz')"));
+}
+
 TEST(StepLimit, RemovedWithZero) {
     Script *s = compiled("for (i = 0; i < 100000; i++) {}");
     tm_set_step_limit(s, 1000);
