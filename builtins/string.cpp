@@ -498,8 +498,9 @@ ScriptObject *MakeStringPrototype(Script *s) {
     AddMethod(s, o, "compare", StringCompare);
     // These read their text and convert their arguments, nothing more: a
     // text calls them without a wrapper.
-    for (NativeFunction method : {StringCharAt, StringCharCodeAt, StringIndexOf, StringLastIndexOf, StringToLowerCase,
-                                  StringToUpperCase, StringSubstring, StringSubstr})
+    for (NativeFunction method : {StringCharAt, StringCharCodeAt, StringConcat, StringCompare, StringIndexOf,
+                                  StringLastIndexOf, StringSplit, StringToLowerCase, StringToUpperCase, StringSubstring,
+                                  StringSubstr})
         vm_add_text_method(s, method);
     return o;
 }

@@ -30,3 +30,9 @@ for (i = 0; i < 3; i++) {
     print(s.toUpperCase() + s.substr(1, 2) + " ");
     s = s + i;
 }
+print("\n");
+// Splitting, joining and comparing texts; matching and searching, which
+// work on a String object only, go through one.
+var words = "a,bb,ccc";
+var parts = words.split(",");
+print(parts.length + parts[2] + " " + words.split("b").length + " " + words.concat("-", 1 + 1) + " " + words.compare("a") + words.compare("b") + " " + words.search(/c+/) + " " + words.match(/b+/) + "\n");
