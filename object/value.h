@@ -20,6 +20,9 @@ enum class ValueType : int32_t {
     HostFunction = TM_HOST_FUNCTION,
     Code = TM_CODE,
     Suspended = TM_SUSPENDED,
+    // The engine's own, never stored nor handed out: a built-in member of
+    // texts read off a text for a call that follows at once (vm/calls.cpp).
+    TextMethod = 40,
 };
 
 // Property flag bits.

@@ -415,7 +415,7 @@ void op_get_member_searched(Run &run) {
             if (NativeFunction method = text_method_called(run, name)) {
                 if (is(base, ValueType::Reference)) s->lent_texts++;
                 Value callee = native_value(method);
-                callee.aux = TextThisMark;
+                callee.type = static_cast<int32_t>(ValueType::TextMethod);
                 push_value(s, callee);
                 return;
             }

@@ -664,6 +664,7 @@ void call_text_method(Run &run, int argc) {
         }
     }
     Value method = stack_at(run, argc);
+    method.type = static_cast<int32_t>(ValueType::NativeFunction);
     PoppedArguments args(run, argc);
     take_value(run);  // the method: nothing to release
     Value text = take_value(run);
@@ -680,7 +681,7 @@ void own_lent_texts(Machine *s) {
     for (int i = 1; i < s->value_stack_top; i++) {
         const Value &callee = s->value_stack[i];
         Value &base = s->value_stack[i - 1];
-        if (is(callee, ValueType::NativeFunction) && callee.aux == TextThisMark && is(base, ValueType::Reference))
+        if (is(callee, ValueType::TextMethod) && is(base, ValueType::Reference))
             base = followed_copy(base);
     }
     s->lent_texts = 0;
@@ -691,7 +692,7 @@ void op_call(Run &run) {
     int argc = read_operand(run);
     if (!need_values(run, argc + 1)) return;
     Value callee = stack_at(run, argc);
-    if (callee.aux == TextThisMark && is(callee, ValueType::NativeFunction)) [[unlikely]] {
+    if (is(callee, ValueType::TextMethod)) [[unlikely]] {
         call_text_method(run, argc);
         return;
     }

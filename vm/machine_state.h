@@ -57,10 +57,6 @@ struct RunLimits {
 // instruction of one code array shares it.
 // Text methods a Script registers at most (Machine::text_methods).
 constexpr int TextMethodLimit = 16;
-// The aux mark of a callee entry whose call takes the text beneath it as
-// `this` (op_call).
-constexpr uint32_t TextThisMark = 0x54455854u;
-
 struct KeptHolderName {
     const int32_t *code;
     int pc;
