@@ -133,7 +133,9 @@ Property *find_in_scopes(Script *s, const char *name) {
 }
 
 Property *declare_name(Script *s, const char *name, ValueType type) {
-    ScriptObject *scope = s->scope_chain ? s->scope_chain->object : &s->global_record.object;
+    // Text compiled while a run is in a block (an eval) declares into the
+    // block's scope, which is made now if the run has not made it yet.
+    ScriptObject *scope = s->scope_chain ? ScopeObject(s, s->scope_chain) : &s->global_record.object;
     return PrependProperty(s, intern_name(s, name), make_value(type), 0, scope);
 }
 

@@ -639,6 +639,7 @@ constexpr auto place_of_opcode = [] {
 // Where the compiler can jump to a label's address, every step ends in a
 // dispatch of its own (which predicts the next instruction from this one);
 // elsewhere one switch dispatches them all.
+//
 // GCC would store the instruction's index and the next one's as one vector,
 // which takes more instructions than two stores.
 #if defined(__GNUC__) && !defined(__clang__)

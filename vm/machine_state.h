@@ -50,19 +50,20 @@ struct RunLimits {
     const char *passed;         // the message of the limit this run passed; null while none
 };
 
-// What the engine remembers of one name's lookups along the scope chain:
-// the scope it was last found in, and the innermost scope last searched in
-// vain.
-// A holder's name, kept for the Script's life: every holder made by one
-// instruction of one code array shares it.
 // Text methods a Script registers at most (Machine::text_methods).
 constexpr int TextMethodLimit = 16;
+
+// A holder's name, kept for the Script's life: every holder made by one
+// instruction of one code array shares it.
 struct KeptHolderName {
     const int32_t *code;
     int pc;
     char *name;  // null: a free slot
 };
 
+// What the engine remembers of one name's lookups along the scope chain:
+// the scope it was last found in, and the innermost scope last searched in
+// vain.
 struct NameLookup {
     RememberedLookup found;
     RememberedLookup passed;
@@ -113,8 +114,6 @@ struct Machine : ObjectHeap, MessageList {
     RememberedLookup code_lookups[CodeLookupSlots];
     // The "length" record (or its absence) last found on arrays, by address.
     RememberedLookup length_lookups[LengthLookupSlots];
-    // The code array whose address holders' names were last written with,
-    // and that address in hexadecimal.
     // The built-in members of texts that read their text and convert their
     // arguments, nothing else: a text's call of one needs no wrapper (see
     // op_call).  Stack entries that lend such a call its text from a record,
@@ -122,6 +121,8 @@ struct Machine : ObjectHeap, MessageList {
     NativeFunction text_methods[TextMethodLimit];
     int text_method_count;
     int lent_texts;
+    // The code array whose address holders' names were last written with,
+    // and that address in hexadecimal.
     const int32_t *holder_code;
     char holder_suffix[2 * sizeof(uintptr_t) + 1];
     int holder_suffix_length;
