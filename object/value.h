@@ -73,58 +73,58 @@ using NativeFunction = Value *(*)(Value *result, Script *script, Value this_valu
 // A math routine: one double in, one double out.
 using MathFunction = double (*)(double);
 
-[[gnu::always_inline]] inline ValueType type_of(const Value &v) { return static_cast<ValueType>(v.type); }
-[[gnu::always_inline]] inline bool is(const Value &v, ValueType t) { return v.type == static_cast<int32_t>(t); }
-[[gnu::always_inline]] inline ObjectClass class_of(const ScriptObject *o) { return static_cast<ObjectClass>(o->klass); }
+inline ValueType type_of(const Value &v) { return static_cast<ValueType>(v.type); }
+inline bool is(const Value &v, ValueType t) { return v.type == static_cast<int32_t>(t); }
+inline ObjectClass class_of(const ScriptObject *o) { return static_cast<ObjectClass>(o->klass); }
 inline void set_class(ScriptObject *o, ObjectClass c) { o->klass = static_cast<int32_t>(c); }
 
-[[gnu::always_inline]] inline Value make_value(ValueType t) {
+inline Value make_value(ValueType t) {
     Value v{};
     v.type = static_cast<int32_t>(t);
     return v;
 }
-[[gnu::always_inline]] inline Value null_value() { return make_value(ValueType::Null); }
-[[gnu::always_inline]] inline Value undefined_value() { return make_value(ValueType::Undefined); }
-[[gnu::always_inline]] inline Value number_value(double d) {
+inline Value null_value() { return make_value(ValueType::Null); }
+inline Value undefined_value() { return make_value(ValueType::Undefined); }
+inline Value number_value(double d) {
     Value v = make_value(ValueType::Number);
     v.payload.number = d;
     return v;
 }
-[[gnu::always_inline]] inline Value boolean_value(bool b) {
+inline Value boolean_value(bool b) {
     Value v = make_value(ValueType::Boolean);
     v.payload.number = b ? 1.0 : 0.0;
     return v;
 }
 // A String Value that takes over `text` (heap, NUL-terminated).
-[[gnu::always_inline]] inline Value string_value(char *text) {
+inline Value string_value(char *text) {
     Value v = make_value(ValueType::String);
     v.payload.text = text;
     return v;
 }
-[[gnu::always_inline]] inline Value object_value(ScriptObject *o) {
+inline Value object_value(ScriptObject *o) {
     Value v = make_value(ValueType::Object);
     v.payload.object = o;
     return v;
 }
-[[gnu::always_inline]] inline Value reference_value(Property *p) {
+inline Value reference_value(Property *p) {
     Value v = make_value(ValueType::Reference);
     v.payload.property = p;
     return v;
 }
-[[gnu::always_inline]] inline Value native_value(NativeFunction f) {
+inline Value native_value(NativeFunction f) {
     Value v = make_value(ValueType::NativeFunction);
     v.payload.function = reinterpret_cast<void (*)(void)>(f);
     return v;
 }
-[[gnu::always_inline]] inline Value math_value(MathFunction f) {
+inline Value math_value(MathFunction f) {
     Value v = make_value(ValueType::MathFunction);
     v.payload.function = reinterpret_cast<void (*)(void)>(f);
     return v;
 }
-[[gnu::always_inline]] inline Value code_value(int32_t *code) {
+inline Value code_value(int32_t *code) {
     Value v = make_value(ValueType::Code);
     v.payload.code = code;
     return v;
 }
-[[gnu::always_inline]] inline NativeFunction native_of(const Value &v) { return reinterpret_cast<NativeFunction>(v.payload.function); }
-[[gnu::always_inline]] inline MathFunction math_of(const Value &v) { return reinterpret_cast<MathFunction>(v.payload.function); }
+inline NativeFunction native_of(const Value &v) { return reinterpret_cast<NativeFunction>(v.payload.function); }
+inline MathFunction math_of(const Value &v) { return reinterpret_cast<MathFunction>(v.payload.function); }

@@ -337,7 +337,7 @@ inline bool step_with_opcode(Run &run, int32_t opcode) {
 // Two Numbers on top of the stack, as arithmetic and comparisons mostly
 // find them: the result replaces them at once.  Anything else goes through
 // the operators' conversions.
-[[gnu::always_inline]] inline bool step_binary(Run &run, int32_t opcode) {
+TAMSEL_INLINED_STEP bool step_binary(Run &run, int32_t opcode) {
     Machine *s = run.script;
     int top = s->value_stack_top;
     if (top - run.base_stack >= 2) [[likely]] {
@@ -636,9 +636,11 @@ constexpr auto place_of_opcode = [] {
 // zero while it stands), so the countdown is the one word each step tests
 // for all of them.
 //
-// Where the compiler can jump to a label's address, every step ends in a
-// dispatch of its own (which predicts the next instruction from this one);
-// elsewhere one switch dispatches them all.
+// Where the compiler can jump to a label's address and optimizes, every step
+// ends in a dispatch of its own (which predicts the next instruction from
+// this one); elsewhere one switch dispatches them all.  (Unoptimized, each of
+// those dispatches would keep its own stack slots, and a frame of the loop
+// would grow several times, with every nested run.)
 //
 // GCC would store the instruction's index and the next one's as one vector,
 // which takes more instructions than two stores.
@@ -659,7 +661,7 @@ TAMSEL_SCALAR_STORES void execute(Run &run) {
         return;                                                                \
     run.op_pc = run.pc;                                                        \
     opcode = run.code[run.pc++];
-#if defined(__GNUC__)
+#if defined(__GNUC__) && defined(__OPTIMIZE__)
     static const void *const step_at[] = {
 #define TAMSEL_LABEL_OF(name, ...) &&step_##name,
         TAMSEL_OPCODES(TAMSEL_LABEL_OF)

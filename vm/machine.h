@@ -295,7 +295,15 @@ Value binary_operation(Machine *script, int32_t opcode, const Value &a, const Va
 // a op b for two Numbers where the operator takes a few machine operations:
 // the arithmetic, the comparisons, the equalities, and the bitwise operators
 // and shifts on Numbers that are already 32-bit integers; false for the others.
-[[gnu::always_inline]] inline bool numbers_operation(int32_t opcode, double x, double y, Value *result) {
+// Inlined into every step that uses it where the compiler optimizes; an
+// unoptimized build keeps one copy, since each inlined copy would keep stack
+// slots of its own in the frame of the dispatch loop.
+#if defined(__OPTIMIZE__)
+#define TAMSEL_INLINED_STEP [[gnu::always_inline]] inline
+#else
+#define TAMSEL_INLINED_STEP inline
+#endif
+TAMSEL_INLINED_STEP bool numbers_operation(int32_t opcode, double x, double y, Value *result) {
     // Both operands as 32-bit integers, when they are whole numbers in range.
     auto int32s = [x, y](int32_t *i, int32_t *j) {
         if (!(x >= -2147483648.0 && x <= 2147483647.0 && y >= -2147483648.0 && y <= 2147483647.0)) return false;
