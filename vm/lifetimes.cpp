@@ -68,9 +68,15 @@ char *format_holder_name(Machine *s, char *name, int pc, const int32_t *code) {
     return suffix + s->holder_suffix_length;
 }
 
-size_t holder_slot(const int32_t *code, int pc, int slots) {
+// The slot of `table` (of `slots`, a power of two) that holds the name of
+// instruction `pc` in `code`, or the free slot where it would go.
+KeptHolderName &holder_slot(KeptHolderName *table, int slots, const int32_t *code, int pc) {
     auto key = reinterpret_cast<uintptr_t>(code) ^ (static_cast<uintptr_t>(pc) * 0x9E3779B97F4A7C15u);
-    return (key ^ (key >> 29)) & static_cast<size_t>(slots - 1);
+    size_t mask = static_cast<size_t>(slots - 1);
+    for (size_t at = (key ^ (key >> 29)) & mask;; at = (at + 1) & mask) {
+        KeptHolderName &slot = table[at];
+        if (!slot.name || (slot.code == code && slot.pc == pc)) return slot;
+    }
 }
 
 // The Script's copy of the name of the holders of instruction `pc` in
@@ -79,24 +85,17 @@ size_t holder_slot(const int32_t *code, int pc, int slots) {
 // same copy.
 const char *holder_name(Machine *s, int pc, const int32_t *code) {
     if (s->holder_name_slots > 0) {
-        for (size_t at = holder_slot(code, pc, s->holder_name_slots);;
-             at = (at + 1) & static_cast<size_t>(s->holder_name_slots - 1)) {
-            KeptHolderName &slot = s->holder_names[at];
-            if (!slot.name) break;
-            if (slot.code == code && slot.pc == pc) return slot.name;
-        }
+        if (const char *kept = holder_slot(s->holder_names, s->holder_name_slots, code, pc).name) return kept;
     }
     if (s->holder_name_count >= HolderNameLimit) return nullptr;
     if (2 * (s->holder_name_count + 1) > s->holder_name_slots) {
-        int slots = s->holder_name_slots ? 2 * s->holder_name_slots : 64;
-        auto *table = static_cast<KeptHolderName *>(std::calloc(static_cast<size_t>(slots), sizeof(KeptHolderName)));
+        size_t count = s->holder_name_slots > 0 ? 2 * static_cast<size_t>(s->holder_name_slots) : 64;
+        auto *table = static_cast<KeptHolderName *>(std::calloc(count, sizeof(KeptHolderName)));
+        int slots = static_cast<int>(count);
         if (!table) throw std::bad_alloc();
         for (int i = 0; i < s->holder_name_slots; i++) {
             const KeptHolderName &old = s->holder_names[i];
-            if (!old.name) continue;
-            size_t at = holder_slot(old.code, old.pc, slots);
-            while (table[at].name) at = (at + 1) & static_cast<size_t>(slots - 1);
-            table[at] = old;
+            if (old.name) holder_slot(table, slots, old.code, old.pc) = old;
         }
         CountHeldBytes(s, static_cast<int64_t>(sizeof(KeptHolderName)) * (slots - s->holder_name_slots));
         std::free(s->holder_names);
@@ -106,9 +105,7 @@ const char *holder_name(Machine *s, int pc, const int32_t *code) {
     char text[48];
     char *end = format_holder_name(s, text, pc, code);
     char *name = StrDup(text, static_cast<size_t>(end - text));
-    size_t at = holder_slot(code, pc, s->holder_name_slots);
-    while (s->holder_names[at].name) at = (at + 1) & static_cast<size_t>(s->holder_name_slots - 1);
-    s->holder_names[at] = KeptHolderName{code, pc, name};
+    holder_slot(s->holder_names, s->holder_name_slots, code, pc) = KeptHolderName{code, pc, name};
     s->holder_name_count++;
     return name;
 }
