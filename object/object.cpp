@@ -853,12 +853,26 @@ Property *FindVisibleProperty(const char *name, ScriptObject *o) {
     return FindProperty(name, o->prototype);
 }
 
+namespace {
+
+// The index of a list too short for a whole one: an array read by element
+// gets one of its elements when it has a few; other lists are scanned.
+const PropertyIndex *short_list_index(ScriptObject *o) {
+    ObjectRecord *r = record_of(o);
+    if (!r->index && class_of(o) == ObjectClass::Array && r->property_count >= ElementIndexedListLength)
+        r->index = BuildElementIndex(o->properties);
+    return r->index;
+}
+
+}  // namespace
+
 Property *FindVisibleElement(uint32_t element, ScriptObject *o) {
     if (!o) return nullptr;
     // With no repeated names, the table's entry is the own answer.
     bool own_known = false;
-    if (record_of(o)->property_count >= IndexedListLength) {
-        const PropertyIndex *index = ListIndex(o);
+    const PropertyIndex *index =
+        record_of(o)->property_count >= IndexedListLength ? ListIndex(o) : short_list_index(o);
+    if (index) {
         Property *p = IndexFindElement(index, element, own_known);
         own_known = own_known && index->duplicates == 0;
         if (own_known && p && visible(p)) return p;
@@ -871,8 +885,15 @@ Property *FindVisibleElement(uint32_t element, ScriptObject *o) {
 }
 
 Property *FindOwnLength(ScriptObject *o) {
-    if (o && record_of(o)->property_count >= IndexedListLength) return ListIndex(o)->length;
+    if (!o) return nullptr;
+    if (const PropertyIndex *index = record_of(o)->index) return index->length;
+    if (record_of(o)->property_count >= IndexedListLength) return ListIndex(o)->length;
     return FindOwnProperty("length", o);
+}
+
+int64_t SharedElementIndex(const char *name) {
+    return is_shared_name(name) ? (name - &shared_names.text[0][0]) / static_cast<int64_t>(sizeof shared_names.text[0])
+                                : -1;
 }
 
 Property *FindInternalProperty(const char *name, ScriptObject *o) {
@@ -912,7 +933,11 @@ Property *PrependProperty(ObjectHeap *s, const char *name, Value value, uint32_t
     r->property_count++;
     r->list_version++;
     r->name_filter |= NameFilterBit(name);
-    if (r->index) IndexPrepended(r->index, p);
+    if (r->index) {
+        // A list grown long gets a whole index in place of one of its elements.
+        if (IsElementIndex(r->index) && r->property_count >= IndexedListLength) drop_index(r);
+        else IndexPrepended(r->index, p);
+    }
     return p;
 }
 

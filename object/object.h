@@ -52,6 +52,9 @@ int64_t IndexOfName(const char *name);
 // (it is never freed: see NameIsOwned), otherwise a heap text of its own.
 constexpr int64_t SharedElementNames = 1024;
 char *ElementName(int64_t index);
+// The index whose shared name `name` is (by address, see ElementName); -1
+// for any other text, whatever it says.
+int64_t SharedElementIndex(const char *name);
 
 // Compares two property names.  Names are mostly interned, so the pointer
 // test decides most compares, and the first two bytes settle most others.
@@ -273,10 +276,11 @@ void ForgetCodeNote(ObjectHeap *heap, const int32_t *code);
 void RenameProperty(Property *property, char *name);
 void SwapPropertyNames(Property *a, Property *b);
 Property *FindVisibleProperty(const char *name, ScriptObject *object);
-// FindVisibleProperty for the name of element `element`: a long list finds
-// it in its index's element table, without formatting the name.
+// FindVisibleProperty for the name of element `element`: a long list, or an
+// array of a few elements, finds it in its index's element table, without
+// formatting the name.
 Property *FindVisibleElement(uint32_t element, ScriptObject *object);
-// FindOwnProperty("length", object), from the index of a long list.
+// FindOwnProperty("length", object), from the list's index when it has one.
 Property *FindOwnLength(ScriptObject *object);
 Property *FindInternalProperty(const char *name, ScriptObject *object);
 int HasVisibleProperty(const char *name, ScriptObject *object);

@@ -37,6 +37,35 @@ void entry_changed(PropertyIndex *index, const char *name, Property *entry) {
     if (element >= 0 && element < index->element_capacity) index->elements[element] = entry;
 }
 
+// An element index covers the elements below this at most.
+constexpr int64_t ElementIndexCover = 64;
+
+// The element table of an element index, made anew from the list to cover
+// the elements below `wanted`: the first of each name in list order is its
+// entry, and every later one a repeat.
+void fill_element_index(PropertyIndex *index, Property *first, int64_t wanted) {
+    uint32_t capacity = index->element_capacity ? index->element_capacity : 16;
+    while (capacity < wanted) capacity *= 2;
+    auto *elements = static_cast<Property **>(std::calloc(capacity, sizeof(Property *)));
+    if (!elements) throw std::bad_alloc();
+    std::free(index->elements);
+    index->elements = elements;
+    index->element_capacity = capacity;
+    index->duplicates = 0;
+    index->length = nullptr;
+    for (Property *p = first; p; p = p->next) {
+        Property **entry = nullptr;
+        if (is_length(p->name)) {
+            entry = &index->length;
+        } else if (int64_t element = element_of(p->name); element >= 0 && element < capacity) {
+            entry = &elements[element];
+        }
+        if (!entry) continue;
+        if (*entry) index->duplicates++;
+        else *entry = p;
+    }
+}
+
 // The element table covers at least the elements below `wanted`, so long as
 // that keeps it within a few times the number of entries: a sparse array's
 // far elements are found by name.
@@ -54,6 +83,14 @@ void cover_elements(PropertyIndex *index, int64_t wanted) {
         int64_t element = element_of(index->slots[i]->name);
         if (element >= 0 && element < capacity) elements[element] = index->slots[i];
     }
+}
+
+// The entry of an element index that `name` has, or null when the index
+// does not cover it.
+Property **element_entry(PropertyIndex *index, const char *name) {
+    if (is_length(name)) return &index->length;
+    int64_t element = element_of(name);
+    return element >= 0 && element < index->element_capacity ? &index->elements[element] : nullptr;
 }
 
 // The slot holding the entry named `name`, or the free slot where it would go.
@@ -134,6 +171,21 @@ PropertyIndex *BuildPropertyIndex(Property *first, uint32_t length) {
     return index;
 }
 
+PropertyIndex *BuildElementIndex(Property *first) {
+    auto *index = static_cast<PropertyIndex *>(std::malloc(sizeof(PropertyIndex)));
+    if (!index) throw std::bad_alloc();
+    *index = PropertyIndex{nullptr, 0, 0, 0, 0, nullptr, 0, nullptr};
+    int64_t last_element = -1;
+    for (Property *p = first; p; p = p->next) last_element = std::max(last_element, element_of(p->name));
+    try {
+        fill_element_index(index, first, std::min(last_element + 1, ElementIndexCover));
+    } catch (...) {
+        FreePropertyIndex(index);
+        throw;
+    }
+    return index;
+}
+
 void FreePropertyIndex(PropertyIndex *index) {
     if (!index) return;
     std::free(index->elements);
@@ -147,6 +199,16 @@ Property *IndexFind(const PropertyIndex *index, const char *name) {
 }
 
 void IndexPrepended(PropertyIndex *index, Property *p) {
+    if (IsElementIndex(index)) {
+        if (Property **entry = element_entry(index, p->name)) {
+            if (*entry) index->duplicates++;
+            *entry = p;
+        } else if (int64_t element = element_of(p->name); element >= 0 && element < ElementIndexCover) {
+            // `p` heads the list already.
+            fill_element_index(index, p, element + 1);
+        }
+        return;
+    }
     make_room(index);
     Property **slot = slot_for(index, p->name);
     if (live(*slot)) {
@@ -161,7 +223,8 @@ void IndexPrepended(PropertyIndex *index, Property *p) {
 }
 
 void IndexRemoved(PropertyIndex *index, Property *p, Property *first) {
-    Property **slot = slot_for(index, p->name);
+    Property **slot = IsElementIndex(index) ? element_entry(index, p->name) : slot_for(index, p->name);
+    if (!slot) return;
     if (!live(*slot)) return;
     if (*slot != p) {
         // An earlier property of the same name stays the entry.
@@ -174,10 +237,14 @@ void IndexRemoved(PropertyIndex *index, Property *p, Property *first) {
             if (q != p && SameName(q->name, p->name)) {
                 *slot = q;
                 index->duplicates--;
-                entry_changed(index, p->name, q);
+                if (!IsElementIndex(index)) entry_changed(index, p->name, q);
                 return;
             }
         }
+    }
+    if (IsElementIndex(index)) {
+        *slot = nullptr;
+        return;
     }
     entry_changed(index, p->name, nullptr);
     *slot = TombstoneSlot;

@@ -26,13 +26,23 @@ struct PropertyIndex {
 // (when the list is next looked up).  Below it, a scan that compares names
 // mostly by pointer costs less than hashing the name.
 constexpr uint32_t IndexedListLength = 64;
+// An array's list this long or longer gets an index of its elements
+// (BuildElementIndex) when it is first read by element.
+constexpr uint32_t ElementIndexedListLength = 8;
 
 // Builds an index of every property in the list starting at `first`, of
 // `length` properties.
 PropertyIndex *BuildPropertyIndex(Property *first, uint32_t length);
+// Builds an index of the element names and "length" alone, for a short list
+// that is read by element often (an array's): it has no table by name
+// (`capacity` 0), and counts as `duplicates` only the repeats of the names it
+// covers.  A list that grows long gets a whole index in its place.
+PropertyIndex *BuildElementIndex(Property *first);
+inline bool IsElementIndex(const PropertyIndex *index) { return index->capacity == 0; }
 void FreePropertyIndex(PropertyIndex *index);
 
-// The first property named `name` in list order, or null.
+// The first property named `name` in list order, or null (not for an
+// element index).
 Property *IndexFind(const PropertyIndex *index, const char *name);
 // IndexFind for the name of element `element`; `known` is false when the
 // element lies beyond the table and must be looked up by name.

@@ -226,7 +226,12 @@ TEST_F(ObjectModel, LookupsOfLongListsAgreeWithWalkingThem) {
     RetainObject(script, proto);  // the test's own count
     PrependProperty(script, "q", number_value(-1), 0, proto);
     PrependProperty(script, ElementName(7), number_value(-7), 0, proto);  // an inherited element
-    for (ScriptObject *o : {AllocObject(script), &script->global_record.object}) {
+    // An array's list also gets an index of its elements while it is short,
+    // so it grows and shrinks around the length where a whole index replaces it.
+    ScriptObject *short_array = AllocObject(script);
+    set_class(short_array, ObjectClass::Array);
+    for (ScriptObject *o : {AllocObject(script), &script->global_record.object, short_array}) {
+        const int pivot = o == short_array ? 30 : 150;
         SetPrototype(script, o, proto);
         uint32_t seed = 12345;
         auto next = [&](uint32_t n) {
@@ -243,7 +248,7 @@ TEST_F(ObjectModel, LookupsOfLongListsAgreeWithWalkingThem) {
             const char *name = pick();
             int length = 0;
             for (Property *p = o->properties; p; p = p->next) length++;
-            switch (next(length < 150 ? 3 : 7)) {
+            switch (next(length < pivot ? 3 : 7)) {
                 case 0:
                 case 1:
                 case 2:  // a new property, Internal now and then, its name maybe repeated ("z" stands for "length")
@@ -311,11 +316,12 @@ TEST_F(ObjectModel, LookupsOfLongListsAgreeWithWalkingThem) {
     // from the index's tables, which follow every change to the list.
     ScriptObject *array = AllocObject(script);
     auto every = [](const Property *) { return true; };
-    auto agree = [&](const char *after) {
+    auto agree_on = [&](ScriptObject *o, const std::string &after) {
         for (uint32_t i = 0; i < 300; i++)
-            ASSERT_EQ(FindVisibleElement(i, array), walk_for(array, std::to_string(i).c_str(), every)) << after << " " << i;
-        ASSERT_EQ(FindOwnLength(array), walk_for(array, "length", every)) << after;
+            ASSERT_EQ(FindVisibleElement(i, o), walk_for(o, std::to_string(i).c_str(), every)) << after << " " << i;
+        ASSERT_EQ(FindOwnLength(o), walk_for(o, "length", every)) << after;
     };
+    auto agree = [&](const char *after) { agree_on(array, after); };
     for (int i = 0; i < 200; i++) PrependProperty(script, ElementName(i), number_value(i), 0, array);
     PrependProperty(script, "length", number_value(200), 0, array);
     agree("built");
@@ -335,6 +341,25 @@ TEST_F(ObjectModel, LookupsOfLongListsAgreeWithWalkingThem) {
     fifth->flags |= NameOwned;
     agree("renamed");
     ReleaseObject(script, array);
+
+    // An array read by element while short has a table of its elements alone,
+    // which follows it as it grows long (a whole index takes over) and short.
+    ScriptObject *grown = AllocObject(script);
+    set_class(grown, ObjectClass::Array);
+    for (int i = 0; i < 10; i++) PrependProperty(script, ElementName(i), number_value(i), 0, grown);
+    PrependProperty(script, "length", number_value(10), 0, grown);
+    agree_on(grown, "short");
+    PrependProperty(script, ElementName(3), number_value(-3), 0, grown);  // a repeated name
+    agree_on(grown, "repeated");
+    DeleteProperty(script, "3", grown);
+    agree_on(grown, "repeat deleted");
+    for (int i = 10; i < 80; i++) {
+        PrependProperty(script, ElementName(i), number_value(i), 0, grown);
+        agree_on(grown, "grown to " + std::to_string(i));
+    }
+    DeletePropertiesWhere(script, grown, [](const Property *p) { return IndexOfName(p->name) >= 6; });
+    agree_on(grown, "short again");
+    ReleaseObject(script, grown);
     ReleaseObject(script, proto);
     EXPECT_FALSE(IsLive(script, proto));
 }
