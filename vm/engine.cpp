@@ -662,16 +662,26 @@ TAMSEL_SCALAR_STORES void execute(Run &run) {
     run.op_pc = run.pc;                                                        \
     opcode = run.code[run.pc++];
 #if defined(__GNUC__) && defined(__OPTIMIZE__)
-    static const void *const step_at[] = {
+    static const void *const step_in_order[] = {
 #define TAMSEL_LABEL_OF(name, ...) &&step_##name,
         TAMSEL_OPCODES(TAMSEL_LABEL_OF)
 #undef TAMSEL_LABEL_OF
         &&invalid};
-#define TAMSEL_NEXT()                                                                                \
-    do {                                                                                             \
-        TAMSEL_FETCH()                                                                               \
-        goto *step_at[static_cast<uint32_t>(opcode) < OpcodeSlots ? place_of_opcode[opcode]          \
-                                                                  : place_of_opcode[0]];             \
+    // The step of each opcode number, made once: a dispatch reads one table.
+#define TAMSEL_SLOT(n) step_in_order[place_of_opcode[n]],
+#define TAMSEL_SLOTS8(n) TAMSEL_SLOT(n) TAMSEL_SLOT(n + 1) TAMSEL_SLOT(n + 2) TAMSEL_SLOT(n + 3) \
+    TAMSEL_SLOT(n + 4) TAMSEL_SLOT(n + 5) TAMSEL_SLOT(n + 6) TAMSEL_SLOT(n + 7)
+#define TAMSEL_SLOTS32(n) TAMSEL_SLOTS8(n) TAMSEL_SLOTS8(n + 8) TAMSEL_SLOTS8(n + 16) TAMSEL_SLOTS8(n + 24)
+    static const void *const step_at[OpcodeSlots] = {TAMSEL_SLOTS32(0) TAMSEL_SLOTS32(32) TAMSEL_SLOTS32(64)
+                                                         TAMSEL_SLOTS32(96)};
+    static_assert(OpcodeSlots == 128);
+#undef TAMSEL_SLOTS32
+#undef TAMSEL_SLOTS8
+#undef TAMSEL_SLOT
+#define TAMSEL_NEXT()                                                                                          \
+    do {                                                                                                       \
+        TAMSEL_FETCH()                                                                                         \
+        goto *step_at[static_cast<uint32_t>(opcode) < OpcodeSlots ? static_cast<uint32_t>(opcode) : 0u];       \
     } while (0)
     TAMSEL_NEXT();
 #define TAMSEL_STEP(name, number, operands, taken, left, engine_step, meaning) \
