@@ -368,7 +368,9 @@ inline Property *plain_target(const Value &target) {
 }
 
 // A plain value stored over a plain value, as most loops do.  An array's
-// records keep its "length" in step through the array rules.
+// records keep its "length" in step through the array rules.  Inside a
+// call, a POP next (an assignment made a statement) drops the value at once,
+// counted as if it had run, when the countdown to the limits lets it run now.
 inline bool step_assign(Run &run, int32_t) {
     Machine *s = run.script;
     int top = s->value_stack_top;
@@ -379,6 +381,13 @@ inline bool step_assign(Run &run, int32_t) {
         if (p && is_plain(v) && is_plain(p->value)) {
             if (p->owner && class_of(p->owner) == ObjectClass::Array) store_value(s, p, v);
             else p->value = v;
+            if (run.code[run.pc] == POP && s->frame_top != run.base_frame && s->steps_until_check > 0) {
+                s->steps_until_check--;
+                run.op_pc = run.pc++;
+                s->value_stack_top = top - 2;
+                settle_point(s);
+                return true;
+            }
             target = v;
             s->value_stack_top = top - 1;
             return true;

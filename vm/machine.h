@@ -200,6 +200,22 @@ void op_get_member_searched(Run &run);
 // the read makes nothing (no shadow of an inherited member, no fresh one);
 // null when it would make something.
 Property *member_read_quietly(Machine *script, int index, ScriptObject *o);
+// The entry `slot` becomes a Reference to `p`; when a DEREF comes next and
+// the record holds neither a Reference nor a Text, it becomes the value at
+// once, the DEREF counted as if it had run, when the countdown to the limits
+// lets it run now.
+inline void refer_or_read(Run &run, Value &slot, Property *p) {
+    Machine *s = run.script;
+    const Value &v = p->value;
+    if (run.code[run.pc] == DEREF && !is(v, ValueType::Reference) && !is(v, ValueType::String) &&
+        s->steps_until_check > 0) {
+        s->steps_until_check--;
+        run.op_pc = run.pc++;
+        slot = v;
+        return;
+    }
+    slot = reference_value(p);
+}
 // Where a member read of the name at `index` on `object` is remembered: a
 // slot chosen by both.
 inline MemberLookup &member_lookup(Machine *s, int index, const ScriptObject *object) {
@@ -219,7 +235,7 @@ inline void op_get_member(Run &run) {
             const MemberLookup &last = member_lookup(s, index, target.payload.object);
             if (last.name == index && Recalls(last.found, target.payload.object)) {
                 run.pc++;
-                base = reference_value(last.found.property);
+                refer_or_read(run, base, last.found.property);
                 return;
             }
         }
@@ -248,8 +264,8 @@ inline void op_get_element(Run &run) {
                 ScriptObject *o = target.payload.object;
                 Property *p = FindVisibleElement(static_cast<uint32_t>(key.payload.number), o);
                 if (p && p->owner == o) {
-                    base = reference_value(p);
                     s->value_stack_top = top - 1;
+                    refer_or_read(run, base, p);
                     return;
                 }
                 op_get_element_searched(run, true);

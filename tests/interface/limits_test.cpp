@@ -268,20 +268,33 @@ TEST(StepLimit, ACallWorkedOutWithoutTheCallTakesItsSteps) {
     }
 }
 
-TEST(StepLimit, AVariableReadAsAValueTakesTheStepsOfItsTwoInstructions) {
-    // A Number, Boolean, null or Object read from a variable is pushed in
-    // one go; a Text is copied by the read's second instruction.  Both take
-    // the same steps, and a limit passed among them is reported alike.
-    auto source = [](const char *value) {
-        return std::string("var n = 1, b = true, z = null, o = {}, t = 't'; var x = ") + value +
-               "; var y; var i;\nfor (i = 0; i < 30; i++) {\n    y = x;\n}";
+TEST(StepLimit, AReadAsAValueTakesTheStepsOfItsTwoInstructions) {
+    // A Number, Boolean, null or Object read from a variable, a member or an
+    // element is pushed in one go, and an assignment of such a value made a
+    // statement inside a call drops it at once; a Text is copied by the
+    // read's second instruction, and its assignment goes the general way.
+    // Both take the same steps, and a limit passed among them is reported
+    // alike.  `@` stands for the value read.
+    const char *const reads[] = {
+        "var x = @; var y; var i;\nfor (i = 0; i < 30; i++) {\n    y = x;\n}",
+        "function f() {\n    var x = @; var y; var i;\n    for (i = 0; i < 30; i++) {\n        y = x;\n    }\n}\nf();",
+        "function f() {\n    var r = {m: @}; var y; var i;\n    for (i = 0; i < 30; i++) {\n        y = r.m;\n    }\n}\nf();",
+        "function f() {\n    var a = [@, @]; var y; var i;\n    for (i = 0; i < 30; i++) {\n        y = a[1];\n    }\n}\nf();",
     };
-    const std::string text = source("t");
-    for (const char *value : {"n", "b", "z", "o"}) {
-        int64_t needed = smallest_limit(source(value));
-        EXPECT_EQ(needed, smallest_limit(text)) << value;
-        for (int64_t limit = needed - 9; limit < needed; limit++)
-            ASSERT_EQ(stopped_at(source(value), limit), stopped_at(text, limit)) << value << " " << limit;
+    auto source = [](const char *read, const char *value) {
+        std::string text = std::string("var n = 1, b = true, z = null, o = {}, t = 't';\n") + read;
+        for (size_t at; (at = text.find('@')) != std::string::npos;) text.replace(at, 1, value);
+        return text;
+    };
+    for (const char *read : reads) {
+        const std::string text = source(read, "t");
+        for (const char *value : {"n", "b", "z", "o"}) {
+            int64_t needed = smallest_limit(source(read, value));
+            EXPECT_EQ(needed, smallest_limit(text)) << read << " " << value;
+            for (int64_t limit = needed - 12; limit < needed; limit++)
+                ASSERT_EQ(stopped_at(source(read, value), limit), stopped_at(text, limit))
+                    << read << " " << value << " " << limit;
+        }
     }
 }
 
