@@ -200,11 +200,20 @@ void op_get_member_searched(Run &run);
 // the read makes nothing (no shadow of an inherited member, no fresh one);
 // null when it would make something.
 Property *member_read_quietly(Machine *script, int index, ScriptObject *o);
+// What the steps of the dispatch loop share is inlined into each where the
+// compiler optimizes; an unoptimized build keeps one copy, since each inlined
+// copy would keep stack slots of its own in the frame of the dispatch loop.
+#if defined(__OPTIMIZE__)
+#define TAMSEL_INLINED_STEP [[gnu::always_inline]] inline
+#else
+#define TAMSEL_INLINED_STEP inline
+#endif
+
 // The entry `slot` becomes a Reference to `p`; when a DEREF comes next and
 // the record holds neither a Reference nor a Text, it becomes the value at
 // once, the DEREF counted as if it had run, when the countdown to the limits
 // lets it run now.
-inline void refer_or_read(Run &run, Value &slot, Property *p) {
+TAMSEL_INLINED_STEP void refer_or_read(Run &run, Value &slot, Property *p) {
     Machine *s = run.script;
     const Value &v = p->value;
     if (run.code[run.pc] == DEREF && !is(v, ValueType::Reference) && !is(v, ValueType::String) &&
@@ -311,14 +320,8 @@ Value binary_operation(Machine *script, int32_t opcode, const Value &a, const Va
 // a op b for two Numbers where the operator takes a few machine operations:
 // the arithmetic, the comparisons, the equalities, and the bitwise operators
 // and shifts on Numbers that are already 32-bit integers; false for the others.
-// Inlined into every step that uses it where the compiler optimizes; an
-// unoptimized build keeps one copy, since each inlined copy would keep stack
-// slots of its own in the frame of the dispatch loop.
-#if defined(__OPTIMIZE__)
-#define TAMSEL_INLINED_STEP [[gnu::always_inline]] inline
-#else
-#define TAMSEL_INLINED_STEP inline
-#endif
+// Inlined into every step that uses it where the compiler optimizes (see
+// TAMSEL_INLINED_STEP).
 TAMSEL_INLINED_STEP bool numbers_operation(int32_t opcode, double x, double y, Value *result) {
     // Both operands as 32-bit integers, when they are whole numbers in range.
     auto int32s = [x, y](int32_t *i, int32_t *j) {
