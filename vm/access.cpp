@@ -272,7 +272,9 @@ void op_declare_var(Run &run) {
 }
 
 void bind_fresh(Machine *s, Property *p, Value v) {
-    if (is(v, ValueType::Number) || is(v, ValueType::Boolean) || is(v, ValueType::Null)) {
+    // A Reference (a binding to an argument slot or a holder) is not counted either.
+    if (is(v, ValueType::Number) || is(v, ValueType::Boolean) || is(v, ValueType::Null) ||
+        is(v, ValueType::Undefined) || is(v, ValueType::Reference)) {
         p->value = v;
     } else if (is(v, ValueType::Object) && !is_counted_object(s, v.payload.object)) {
         p->value = v;

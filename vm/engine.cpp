@@ -367,10 +367,20 @@ inline Property *plain_target(const Value &target) {
     return p->flags & (ReadOnly | Internal | Detached) ? nullptr : p;
 }
 
+// A statement's value inside a call that the POP next only drops, a value
+// with nothing to free: the POP is counted and passed over at once when the
+// countdown to the limits lets it run now.  True when it was.
+inline bool pass_pop(Run &run) {
+    Machine *s = run.script;
+    if (run.code[run.pc] != POP || s->frame_top == run.base_frame || s->steps_until_check <= 0) return false;
+    s->steps_until_check--;
+    run.op_pc = run.pc++;
+    settle_point(s);
+    return true;
+}
+
 // A plain value stored over a plain value, as most loops do.  An array's
-// records keep its "length" in step through the array rules.  Inside a
-// call, a POP next (an assignment made a statement) drops the value at once,
-// counted as if it had run, when the countdown to the limits lets it run now.
+// records keep its "length" in step through the array rules.
 inline bool step_assign(Run &run, int32_t) {
     Machine *s = run.script;
     int top = s->value_stack_top;
@@ -381,11 +391,8 @@ inline bool step_assign(Run &run, int32_t) {
         if (p && is_plain(v) && is_plain(p->value)) {
             if (p->owner && class_of(p->owner) == ObjectClass::Array) store_value(s, p, v);
             else p->value = v;
-            if (run.code[run.pc] == POP && s->frame_top != run.base_frame && s->steps_until_check > 0) {
-                s->steps_until_check--;
-                run.op_pc = run.pc++;
+            if (pass_pop(run)) {
                 s->value_stack_top = top - 2;
-                settle_point(s);
                 return true;
             }
             target = v;
@@ -408,7 +415,8 @@ inline bool step_increment(Run &run, int32_t opcode) {
             double old = p->value.payload.number;
             double updated = (opcode == PRE_INC || opcode == POST_INC) ? old + 1 : old - 1;
             p->value.payload.number = updated;
-            target = number_value(opcode == PRE_INC || opcode == PRE_DEC ? updated : old);
+            if (pass_pop(run)) s->value_stack_top = top - 1;
+            else target = number_value(opcode == PRE_INC || opcode == PRE_DEC ? updated : old);
             return true;
         }
     }

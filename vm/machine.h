@@ -139,8 +139,8 @@ Property *hidden_global(Machine *script, int name_index, const char *name);
 // the flags to what the value asks (keeping whether the name is owned).
 void define_binding(Machine *script, Property *binding, Value value);
 // Binds a binding that holds a null it does not own, outside any array, to
-// `value`, taken over: a value with nothing to count or free is written in
-// place, anything else goes through the store rule.
+// `value`, taken over: a value with nothing to count or free (a Reference
+// among them) is written in place, anything else goes through the store rule.
 void bind_fresh(Machine *script, Property *binding, Value value);
 // Binds parameter `position` of a call made without an arguments object:
 // `binding`, fresh (null, flags 0), takes its argument from where it waits
