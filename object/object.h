@@ -434,6 +434,31 @@ constexpr int ObjectPoolLimit = 5000, PropertyPoolLimit = 5020, ScopePoolLimit =
 constexpr int ObjectPoolInitial = 20, ObjectPoolGrowth = 20;
 constexpr int PropertyPoolInitial = 50, PropertyPoolGrowth = 20;
 constexpr int ScopePoolInitial = 20, ScopePoolGrowth = 200;
+
+// PushLazyScope with a node the pool has, as loops mostly find one; false,
+// with nothing done, when it has none.
+inline bool PushLazyScopeFromPool(ObjectHeap *s) {
+    RecordPool<ScopeNode> &pool = s->free_scope_nodes;
+    if (pool.count == 0) return false;
+    ScopeNode *node = pool.items[--pool.count];
+    node->object = nullptr;
+    node->serial = ++s->allocation_serial;
+    node->next = s->scope_chain;
+    node->outer = ScopeWithObject(node->next);
+    s->scope_chain = node;
+    return true;
+}
+// PopScope of a block scope that made no object, its node going back to a
+// pool with room; false, with nothing done, for any other.
+inline bool PopLazyScopeToPool(ObjectHeap *s) {
+    ScopeNode *node = s->scope_chain;
+    RecordPool<ScopeNode> &pool = s->free_scope_nodes;
+    if (!node || node->object || !node->next || pool.count >= pool.capacity || pool.count >= ScopePoolLimit)
+        return false;
+    s->scope_chain = node->next;
+    pool.items[pool.count++] = node;
+    return true;
+}
 // Pending records below which no settle runs between instructions.
 constexpr int SettleMinimum = 64;
 

@@ -544,11 +544,11 @@ inline bool step_return(Run &run, int32_t) {
     return true;
 }
 inline bool step_push_scope(Run &run, int32_t) {
-    push_block_scope(run.script);
+    if (!PushLazyScopeFromPool(run.script)) push_block_scope(run.script);
     return true;
 }
 inline bool step_pop_scope(Run &run, int32_t) {
-    pop_scope(run.script);
+    if (!PopLazyScopeToPool(run.script)) pop_scope(run.script);
     return true;
 }
 inline bool step_pop(Run &run, int32_t) {
