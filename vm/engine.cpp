@@ -404,6 +404,34 @@ inline bool step_assign(Run &run, int32_t) {
     return true;
 }
 
+// A compound assignment of a Number to a Number held by a writable record,
+// when the operator takes a few machine operations: the result is stored
+// and replaces both entries at once.  Anything else goes the general way.
+inline bool step_compound_assign(Run &run, int32_t opcode) {
+    Machine *s = run.script;
+    int top = s->value_stack_top;
+    if (top - run.base_stack >= 2) [[likely]] {
+        Value &target = s->value_stack[top - 2];
+        const Value &v = s->value_stack[top - 1];
+        Property *p = plain_target(target);
+        Value result;
+        if (p && is(p->value, ValueType::Number) && is(v, ValueType::Number) &&
+            numbers_operation(operator_of_assignment(opcode), p->value.payload.number, v.payload.number, &result)) {
+            if (p->owner && class_of(p->owner) == ObjectClass::Array) store_value(s, p, result);
+            else p->value = result;
+            if (pass_pop(run)) {
+                s->value_stack_top = top - 2;
+                return true;
+            }
+            target = result;
+            s->value_stack_top = top - 1;
+            return true;
+        }
+    }
+    op_compound_assign(run, opcode);
+    return true;
+}
+
 // ++ and -- of a Number held by a writable record.
 inline bool step_increment(Run &run, int32_t opcode) {
     Machine *s = run.script;

@@ -82,17 +82,17 @@ struct Machine;
     X(USHR, 90, 0, 2, 1, step_binary, "a >>> b")                                                     \
     X(LOOP_START, 91, 0, 0, 0, step_marker, "marks the start of a loop for break and continue scans")                \
     X(SWITCH_START, 92, 0, 0, 0, step_marker, "marks the start of a switch for break and continue scans")            \
-    X(ADD_ASSIGN, 102, 0, 2, 1, step_with_opcode<op_compound_assign>, "a += b")                                      \
-    X(MUL_ASSIGN, 103, 0, 2, 1, step_with_opcode<op_compound_assign>, "a *= b")                                      \
-    X(DIV_ASSIGN, 104, 0, 2, 1, step_with_opcode<op_compound_assign>, "a /= b")                                      \
-    X(MOD_ASSIGN, 105, 0, 2, 1, step_with_opcode<op_compound_assign>, "a %= b")                                      \
-    X(SUB_ASSIGN, 106, 0, 2, 1, step_with_opcode<op_compound_assign>, "a -= b")                                      \
-    X(SHL_ASSIGN, 107, 0, 2, 1, step_with_opcode<op_compound_assign>, "a <<= b")                                     \
-    X(SHR_ASSIGN, 108, 0, 2, 1, step_with_opcode<op_compound_assign>, "a >>= b")                                     \
-    X(USHR_ASSIGN, 109, 0, 2, 1, step_with_opcode<op_compound_assign>, "a >>>= b")                                   \
-    X(AND_ASSIGN, 110, 0, 2, 1, step_with_opcode<op_compound_assign>, "a &= b")                                      \
-    X(XOR_ASSIGN, 111, 0, 2, 1, step_with_opcode<op_compound_assign>, "a ^= b")                                      \
-    X(OR_ASSIGN, 112, 0, 2, 1, step_with_opcode<op_compound_assign>, "a |= b")                                       \
+    X(ADD_ASSIGN, 102, 0, 2, 1, step_compound_assign, "a += b")                                      \
+    X(MUL_ASSIGN, 103, 0, 2, 1, step_compound_assign, "a *= b")                                      \
+    X(DIV_ASSIGN, 104, 0, 2, 1, step_compound_assign, "a /= b")                                      \
+    X(MOD_ASSIGN, 105, 0, 2, 1, step_compound_assign, "a %= b")                                      \
+    X(SUB_ASSIGN, 106, 0, 2, 1, step_compound_assign, "a -= b")                                      \
+    X(SHL_ASSIGN, 107, 0, 2, 1, step_compound_assign, "a <<= b")                                     \
+    X(SHR_ASSIGN, 108, 0, 2, 1, step_compound_assign, "a >>= b")                                     \
+    X(USHR_ASSIGN, 109, 0, 2, 1, step_compound_assign, "a >>>= b")                                   \
+    X(AND_ASSIGN, 110, 0, 2, 1, step_compound_assign, "a &= b")                                      \
+    X(XOR_ASSIGN, 111, 0, 2, 1, step_compound_assign, "a ^= b")                                      \
+    X(OR_ASSIGN, 112, 0, 2, 1, step_compound_assign, "a |= b")                                       \
     X(WITH_BEGIN, 113, 0, 1, 0, step<op_with_begin>, "opens a scope holding copies of the value's members")          \
     X(WITH_END, 114, 0, 0, 0, step_pop_scope, "closes the scope of a with")                                          \
     X(FOR_IN_NEXT, 115, 1, 2, 0, may_end<step<op_for_in_next>>, "[target] stores the next member name of b into the Reference a, or jumps") \

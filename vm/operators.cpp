@@ -122,35 +122,6 @@ Value binary_operation(Machine *s, int32_t opcode, const Value &a, const Value &
     }
 }
 
-int32_t operator_of_assignment(int32_t opcode) {
-    switch (opcode) {
-        case ADD_ASSIGN:
-            return ADD;
-        case MUL_ASSIGN:
-            return MUL;
-        case DIV_ASSIGN:
-            return DIV;
-        case MOD_ASSIGN:
-            return MOD;
-        case SUB_ASSIGN:
-            return SUB;
-        case SHL_ASSIGN:
-            return SHL;
-        case SHR_ASSIGN:
-            return SHR;
-        case USHR_ASSIGN:
-            return USHR;
-        case AND_ASSIGN:
-            return BIT_AND;
-        case XOR_ASSIGN:
-            return BIT_XOR;
-        case OR_ASSIGN:
-            return BIT_OR;
-        default:
-            return 0;
-    }
-}
-
 void op_binary(Run &run, int32_t opcode) {
     if (!need_values(run, 2)) return;
     Value b = take_value(run);

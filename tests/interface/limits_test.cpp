@@ -271,9 +271,10 @@ TEST(StepLimit, ACallWorkedOutWithoutTheCallTakesItsSteps) {
 TEST(StepLimit, AReadAsAValueTakesTheStepsOfItsTwoInstructions) {
     // A Number, Boolean, null or Object read from a variable, a member or an
     // element is pushed in one go, and an assignment of such a value, or an
-    // increment of a Number, made a statement inside a call drops its value
-    // at once; a Text is copied by the read's second instruction, and its
-    // assignment and increment go the general way.
+    // increment or compound assignment of a Number, made a statement inside a
+    // call drops its value at once; a Text is copied by the read's second
+    // instruction, and its assignment, increment and compound assignment go
+    // the general way.
     // Both take the same steps, and a limit passed among them is reported
     // alike.  `@` stands for the value read.
     const char *const reads[] = {
@@ -281,7 +282,7 @@ TEST(StepLimit, AReadAsAValueTakesTheStepsOfItsTwoInstructions) {
         "function f() {\n    var x = @; var y; var i;\n    for (i = 0; i < 30; i++) {\n        y = x;\n    }\n}\nf();",
         "function f() {\n    var r = {m: @}; var y; var i;\n    for (i = 0; i < 30; i++) {\n        y = r.m;\n    }\n}\nf();",
         "function f() {\n    var a = [@, @]; var y; var i;\n    for (i = 0; i < 30; i++) {\n        y = a[1];\n    }\n}\nf();",
-        "function f() {\n    var x; var i;\n    for (i = 0; i < 30; i++) {\n        x = @;\n        x++;\n    }\n}\nf();",
+        "function f() {\n    var x; var i;\n    for (i = 0; i < 30; i++) {\n        x = @;\n        x++;\n        x *= 3;\n    }\n}\nf();",
     };
     auto source = [](const char *read, const char *value) {
         std::string text = std::string("var n = 1, b = true, z = null, o = {}, t = 't';\n") + read;
