@@ -353,6 +353,38 @@ TAMSEL_INLINED_STEP bool step_binary(Run &run, int32_t opcode) {
     op_binary(run, opcode);
     return true;
 }
+// ==, !=, === and !== where the answer needs no conversion: two Numbers, two
+// Booleans, or two values among null, undefined and Objects (an Object
+// equals only itself).  Anything else goes through the operators.
+TAMSEL_INLINED_STEP bool step_equality(Run &run, int32_t opcode) {
+    Machine *s = run.script;
+    int top = s->value_stack_top;
+    if (top - run.base_stack >= 2) [[likely]] {
+        Value &a = s->value_stack[top - 2];
+        const Value &b = s->value_stack[top - 1];
+        if (Value result; is(a, ValueType::Number) && is(b, ValueType::Number) &&
+                          numbers_operation(opcode, a.payload.number, b.payload.number, &result)) {
+            a = result;
+            s->value_stack_top = top - 1;
+            return true;
+        }
+        auto unconverted = [](const Value &v) {
+            return is(v, ValueType::Null) || is(v, ValueType::Undefined) || is(v, ValueType::Object);
+        };
+        bool booleans = is(a, ValueType::Boolean) && is(b, ValueType::Boolean);
+        if (booleans || (unconverted(a) && unconverted(b))) {
+            bool equal;
+            if (a.type == b.type) equal = booleans ? a.payload.number == b.payload.number
+                                          : !is(a, ValueType::Object) || a.payload.object == b.payload.object;
+            else equal = (opcode == EQ || opcode == NE) && !is(a, ValueType::Object) && !is(b, ValueType::Object);
+            a = boolean_value(equal == (opcode == EQ || opcode == STRICT_EQ));
+            s->value_stack_top = top - 1;
+            return true;
+        }
+    }
+    op_binary(run, opcode);
+    return true;
+}
 // A value with nothing to count or free: storing it or overwriting it needs
 // nothing of the store rule.
 inline bool is_plain(const Value &v) {

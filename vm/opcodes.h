@@ -35,10 +35,10 @@ struct Machine;
     X(JUMP_IF_TRUE, 40, 1, 1, 0, may_end<step_jump_if<true>>, "[target] jumps when the value is true")                         \
     X(GT, 41, 0, 2, 1, step_binary, "a > b")                                                         \
     X(LT, 42, 0, 2, 1, step_binary, "a < b")                                                         \
-    X(EQ, 43, 0, 2, 1, step_with_opcode<op_binary>, "a == b")                                                        \
+    X(EQ, 43, 0, 2, 1, step_equality, "a == b")                                                        \
     X(GE, 44, 0, 2, 1, step_binary, "a >= b")                                                        \
     X(LE, 45, 0, 2, 1, step_binary, "a <= b")                                                        \
-    X(NE, 46, 0, 2, 1, step_with_opcode<op_binary>, "a != b")                                                        \
+    X(NE, 46, 0, 2, 1, step_equality, "a != b")                                                        \
     X(AND, 47, 0, 2, 1, step_with_opcode<op_binary>, "a && b, both evaluated")                                       \
     X(OR, 48, 0, 2, 1, step_with_opcode<op_binary>, "a || b, both evaluated")                                        \
     X(NOT, 49, 0, 1, 1, step_with_opcode<op_unary>, "!a")                                                            \
@@ -68,8 +68,8 @@ struct Machine;
     X(MOD, 76, 0, 2, 1, step_binary, "a % b")                                                        \
     X(IN, 77, 0, 2, 1, step<op_in>, "a in b")                                                                        \
     X(INSTANCEOF, 78, 0, 2, 1, step_instanceof, "a instanceof b: always false")                                      \
-    X(STRICT_EQ, 79, 0, 2, 1, step_with_opcode<op_binary>, "a === b")                                                \
-    X(STRICT_NE, 80, 0, 2, 1, step_with_opcode<op_binary>, "a !== b")                                                \
+    X(STRICT_EQ, 79, 0, 2, 1, step_equality, "a === b")                                                \
+    X(STRICT_NE, 80, 0, 2, 1, step_equality, "a !== b")                                                \
     X(BIT_XOR, 81, 0, 2, 1, step_binary, "a ^ b")                                                    \
     X(BIT_AND, 82, 0, 2, 1, step_binary, "a & b")                                                    \
     X(BIT_OR, 83, 0, 2, 1, step_binary, "a | b")                                                     \
