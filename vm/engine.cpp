@@ -385,6 +385,24 @@ TAMSEL_INLINED_STEP bool step_equality(Run &run, int32_t opcode) {
     op_binary(run, opcode);
     return true;
 }
+// && and || (both operands evaluated) of two Booleans, as conditions mostly
+// join them.  Anything else goes through the operators.
+inline bool step_logical(Run &run, int32_t opcode) {
+    Machine *s = run.script;
+    int top = s->value_stack_top;
+    if (top - run.base_stack >= 2) [[likely]] {
+        Value &a = s->value_stack[top - 2];
+        const Value &b = s->value_stack[top - 1];
+        if (is(a, ValueType::Boolean) && is(b, ValueType::Boolean)) {
+            bool x = a.payload.number == 1.0, y = b.payload.number == 1.0;
+            a = boolean_value(opcode == AND ? x && y : x || y);
+            s->value_stack_top = top - 1;
+            return true;
+        }
+    }
+    op_binary(run, opcode);
+    return true;
+}
 // A value with nothing to count or free: storing it or overwriting it needs
 // nothing of the store rule.
 inline bool is_plain(const Value &v) {

@@ -19,7 +19,7 @@ struct Machine;
     X(ADD, 21, 0, 2, 1, step_binary, "a + b (text when either primitive is a String)")               \
     X(SUB, 22, 0, 2, 1, step_binary, "a - b")                                                        \
     X(MUL, 23, 0, 2, 1, step_binary, "a * b")                                                        \
-    X(DIV, 24, 0, 2, 1, step_with_opcode<op_binary>, "a / b")                                                        \
+    X(DIV, 24, 0, 2, 1, step_binary, "a / b")                                                        \
     X(NEG, 25, 0, 1, 1, step_with_opcode<op_unary>, "-a")                                                            \
     X(CASE_TEST, 26, 1, 1, 0, may_end<step<op_case_test>>, "[target] takes a case value; jumps unless it equals the discriminant beneath") \
     X(PUSH_NAME, 29, 1, 0, 1, step<op_push_name>, "[name] a Reference to the name along the scope chain (made if missing)") \
@@ -39,8 +39,8 @@ struct Machine;
     X(GE, 44, 0, 2, 1, step_binary, "a >= b")                                                        \
     X(LE, 45, 0, 2, 1, step_binary, "a <= b")                                                        \
     X(NE, 46, 0, 2, 1, step_equality, "a != b")                                                        \
-    X(AND, 47, 0, 2, 1, step_with_opcode<op_binary>, "a && b, both evaluated")                                       \
-    X(OR, 48, 0, 2, 1, step_with_opcode<op_binary>, "a || b, both evaluated")                                        \
+    X(AND, 47, 0, 2, 1, step_logical, "a && b, both evaluated")                                       \
+    X(OR, 48, 0, 2, 1, step_logical, "a || b, both evaluated")                                        \
     X(NOT, 49, 0, 1, 1, step_with_opcode<op_unary>, "!a")                                                            \
     X(JUMP, 50, 1, 0, 0, may_end<step_jump>, "[target] jumps")                                                                \
     X(JUMP_IF_FALSE, 51, 1, 1, 0, may_end<step_jump_if<false>>, "[target] jumps when the value is false")                      \
