@@ -475,10 +475,17 @@ void op_get_member_searched(Run &run) {
 }
 
 Property *member_read_quietly(Machine *s, int index, ScriptObject *o) {
-    const MemberLookup &last = member_lookup(s, index, o);
+    MemberLookup &last = member_lookup(s, index, o);
     if (last.name == index && Recalls(last.found, o)) return last.found.property;
     Property *p = FindPropertyByInternedName(s->name_pool[index], o);
-    return p && is_own_property(p, o) ? p : nullptr;
+    if (!p || !is_own_property(p, o)) return nullptr;
+    // Remembered as a read would remember it (a compare function reads the
+    // same object's member over and over).
+    if (p->owner == o) {
+        Remember(last.found, o, p);
+        last.name = index;
+    }
+    return p;
 }
 
 namespace {
