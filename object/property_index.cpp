@@ -37,13 +37,10 @@ void entry_changed(PropertyIndex *index, const char *name, Property *entry) {
     if (element >= 0 && element < index->element_capacity) index->elements[element] = entry;
 }
 
-// An element index covers the elements below this at most.
-constexpr int64_t ElementIndexCover = 64;
-
-// The element table of an element index, made anew from the list to cover
-// the elements below `wanted`: the first of each name in list order is its
-// entry, and every later one a repeat.
-void fill_element_index(PropertyIndex *index, Property *first, int64_t wanted) {
+// Gives the index an empty element table that covers the elements below
+// `wanted` (its size doubled from the last, or from 16, until it does), and
+// returns it.
+Property **renew_elements(PropertyIndex *index, int64_t wanted) {
     uint32_t capacity = index->element_capacity ? index->element_capacity : 16;
     while (capacity < wanted) capacity *= 2;
     auto *elements = static_cast<Property **>(std::calloc(capacity, sizeof(Property *)));
@@ -51,6 +48,18 @@ void fill_element_index(PropertyIndex *index, Property *first, int64_t wanted) {
     std::free(index->elements);
     index->elements = elements;
     index->element_capacity = capacity;
+    return elements;
+}
+
+// An element index covers the elements below this at most.
+constexpr int64_t ElementIndexCover = 64;
+
+// The element table of an element index, made anew from the list to cover
+// the elements below `wanted`: the first of each name in list order is its
+// entry, and every later one a repeat.
+void fill_element_index(PropertyIndex *index, Property *first, int64_t wanted) {
+    Property **elements = renew_elements(index, wanted);
+    uint32_t capacity = index->element_capacity;
     index->duplicates = 0;
     index->length = nullptr;
     for (Property *p = first; p; p = p->next) {
@@ -71,13 +80,8 @@ void fill_element_index(PropertyIndex *index, Property *first, int64_t wanted) {
 // far elements are found by name.
 void cover_elements(PropertyIndex *index, int64_t wanted) {
     if (wanted <= index->element_capacity || wanted > 4 * static_cast<int64_t>(index->used) + 64) return;
-    uint32_t capacity = index->element_capacity ? index->element_capacity : 16;
-    while (capacity < wanted) capacity *= 2;
-    auto *elements = static_cast<Property **>(std::calloc(capacity, sizeof(Property *)));
-    if (!elements) throw std::bad_alloc();
-    std::free(index->elements);
-    index->elements = elements;
-    index->element_capacity = capacity;
+    Property **elements = renew_elements(index, wanted);
+    uint32_t capacity = index->element_capacity;
     for (uint32_t i = 0; i < index->capacity; i++) {
         if (!live(index->slots[i])) continue;
         int64_t element = element_of(index->slots[i]->name);

@@ -334,17 +334,16 @@ inline bool step_with_opcode(Run &run, int32_t opcode) {
     Handler(run, opcode);
     return true;
 }
-// Two Numbers on top of the stack, as arithmetic and comparisons mostly
-// find them: the result replaces them at once.  Anything else goes through
-// the operators' conversions.
-TAMSEL_INLINED_STEP bool step_binary(Run &run, int32_t opcode) {
+// Two operands on top of the stack: `worked_out(opcode, a, b, result)` gives
+// the result at once where it can, and it replaces them; anything else goes
+// through the operators' conversions.
+template <class F>
+TAMSEL_INLINED_STEP bool step_operands(Run &run, int32_t opcode, F worked_out) {
     Machine *s = run.script;
     int top = s->value_stack_top;
     if (top - run.base_stack >= 2) [[likely]] {
         Value &a = s->value_stack[top - 2];
-        const Value &b = s->value_stack[top - 1];
-        if (Value result; is(a, ValueType::Number) && is(b, ValueType::Number) &&
-                          numbers_operation(opcode, a.payload.number, b.payload.number, &result)) {
+        if (Value result; worked_out(opcode, a, s->value_stack[top - 1], result)) {
             a = result;
             s->value_stack_top = top - 1;
             return true;
@@ -353,55 +352,40 @@ TAMSEL_INLINED_STEP bool step_binary(Run &run, int32_t opcode) {
     op_binary(run, opcode);
     return true;
 }
+// Two Numbers, as arithmetic and comparisons mostly find them.
+TAMSEL_INLINED_STEP bool two_numbers(int32_t opcode, const Value &a, const Value &b, Value &result) {
+    return is(a, ValueType::Number) && is(b, ValueType::Number) &&
+           numbers_operation(opcode, a.payload.number, b.payload.number, &result);
+}
+TAMSEL_INLINED_STEP bool step_binary(Run &run, int32_t opcode) { return step_operands(run, opcode, two_numbers); }
 // ==, !=, === and !== where the answer needs no conversion: two Numbers, two
 // Booleans, or two values among null, undefined and Objects (an Object
-// equals only itself).  Anything else goes through the operators.
+// equals only itself).
 TAMSEL_INLINED_STEP bool step_equality(Run &run, int32_t opcode) {
-    Machine *s = run.script;
-    int top = s->value_stack_top;
-    if (top - run.base_stack >= 2) [[likely]] {
-        Value &a = s->value_stack[top - 2];
-        const Value &b = s->value_stack[top - 1];
-        if (Value result; is(a, ValueType::Number) && is(b, ValueType::Number) &&
-                          numbers_operation(opcode, a.payload.number, b.payload.number, &result)) {
-            a = result;
-            s->value_stack_top = top - 1;
-            return true;
-        }
+    return step_operands(run, opcode, [](int32_t op, const Value &a, const Value &b, Value &result) {
+        if (two_numbers(op, a, b, result)) return true;
         auto unconverted = [](const Value &v) {
             return is(v, ValueType::Null) || is(v, ValueType::Undefined) || is(v, ValueType::Object);
         };
         bool booleans = is(a, ValueType::Boolean) && is(b, ValueType::Boolean);
-        if (booleans || (unconverted(a) && unconverted(b))) {
-            bool equal;
-            if (a.type == b.type) equal = booleans ? a.payload.number == b.payload.number
-                                          : !is(a, ValueType::Object) || a.payload.object == b.payload.object;
-            else equal = (opcode == EQ || opcode == NE) && !is(a, ValueType::Object) && !is(b, ValueType::Object);
-            a = boolean_value(equal == (opcode == EQ || opcode == STRICT_EQ));
-            s->value_stack_top = top - 1;
-            return true;
-        }
-    }
-    op_binary(run, opcode);
-    return true;
+        if (!booleans && !(unconverted(a) && unconverted(b))) return false;
+        bool equal;
+        if (a.type == b.type) equal = booleans ? a.payload.number == b.payload.number
+                                      : !is(a, ValueType::Object) || a.payload.object == b.payload.object;
+        else equal = (op == EQ || op == NE) && !is(a, ValueType::Object) && !is(b, ValueType::Object);
+        result = boolean_value(equal == (op == EQ || op == STRICT_EQ));
+        return true;
+    });
 }
 // && and || (both operands evaluated) of two Booleans, as conditions mostly
-// join them.  Anything else goes through the operators.
+// join them.
 inline bool step_logical(Run &run, int32_t opcode) {
-    Machine *s = run.script;
-    int top = s->value_stack_top;
-    if (top - run.base_stack >= 2) [[likely]] {
-        Value &a = s->value_stack[top - 2];
-        const Value &b = s->value_stack[top - 1];
-        if (is(a, ValueType::Boolean) && is(b, ValueType::Boolean)) {
-            bool x = a.payload.number == 1.0, y = b.payload.number == 1.0;
-            a = boolean_value(opcode == AND ? x && y : x || y);
-            s->value_stack_top = top - 1;
-            return true;
-        }
-    }
-    op_binary(run, opcode);
-    return true;
+    return step_operands(run, opcode, [](int32_t op, const Value &a, const Value &b, Value &result) {
+        if (!is(a, ValueType::Boolean) || !is(b, ValueType::Boolean)) return false;
+        bool x = a.payload.number == 1.0, y = b.payload.number == 1.0;
+        result = boolean_value(op == AND ? x && y : x || y);
+        return true;
+    });
 }
 // A value with nothing to count or free: storing it or overwriting it needs
 // nothing of the store rule.
@@ -429,57 +413,60 @@ inline bool pass_pop(Run &run) {
     return true;
 }
 
+// Stores the plain value `v` into the writable record `p` that the two
+// entries on top (`top` entries) stand for, an array's "length" kept in step,
+// and leaves `v` in their place, or nothing when a POP next drops it at once.
+inline void store_in_place(Run &run, Property *p, Value v, int top) {
+    Machine *s = run.script;
+    if (p->owner && class_of(p->owner) == ObjectClass::Array) store_value(s, p, v);
+    else p->value = v;
+    if (pass_pop(run)) {
+        s->value_stack_top = top - 2;
+        return;
+    }
+    s->value_stack[top - 2] = v;
+    s->value_stack_top = top - 1;
+}
+
+// A store through the Reference beneath the value on top into a writable
+// record: `stored(p, v, result)` gives the plain value to store where it
+// can; anything else goes the general way (`general`).
+template <class F, class G>
+inline bool step_store(Run &run, F stored, G general) {
+    Machine *s = run.script;
+    int top = s->value_stack_top;
+    if (top - run.base_stack >= 2) [[likely]] {
+        Property *p = plain_target(s->value_stack[top - 2]);
+        if (Value result; p && stored(p, s->value_stack[top - 1], result)) {
+            store_in_place(run, p, result, top);
+            return true;
+        }
+    }
+    general();
+    return true;
+}
 // A plain value stored over a plain value, as most loops do.  An array's
 // records keep its "length" in step through the array rules.
 inline bool step_assign(Run &run, int32_t) {
-    Machine *s = run.script;
-    int top = s->value_stack_top;
-    if (top - run.base_stack >= 2) [[likely]] {
-        Value &target = s->value_stack[top - 2];
-        const Value &v = s->value_stack[top - 1];
-        Property *p = plain_target(target);
-        if (p && is_plain(v) && is_plain(p->value)) {
-            if (p->owner && class_of(p->owner) == ObjectClass::Array) store_value(s, p, v);
-            else p->value = v;
-            if (pass_pop(run)) {
-                s->value_stack_top = top - 2;
-                return true;
-            }
-            target = v;
-            s->value_stack_top = top - 1;
-            return true;
-        }
-    }
-    op_assign(run);
-    return true;
+    return step_store(
+        run,
+        [](Property *p, const Value &v, Value &result) {
+            result = v;
+            return is_plain(v) && is_plain(p->value);
+        },
+        [&] { op_assign(run); });
 }
-
-// A compound assignment of a Number to a Number held by a writable record,
-// when the operator takes a few machine operations: the result is stored
-// and replaces both entries at once.  Anything else goes the general way.
+// A compound assignment of a Number to a Number, when the operator takes a
+// few machine operations.
 inline bool step_compound_assign(Run &run, int32_t opcode) {
-    Machine *s = run.script;
-    int top = s->value_stack_top;
-    if (top - run.base_stack >= 2) [[likely]] {
-        Value &target = s->value_stack[top - 2];
-        const Value &v = s->value_stack[top - 1];
-        Property *p = plain_target(target);
-        Value result;
-        if (p && is(p->value, ValueType::Number) && is(v, ValueType::Number) &&
-            numbers_operation(operator_of_assignment(opcode), p->value.payload.number, v.payload.number, &result)) {
-            if (p->owner && class_of(p->owner) == ObjectClass::Array) store_value(s, p, result);
-            else p->value = result;
-            if (pass_pop(run)) {
-                s->value_stack_top = top - 2;
-                return true;
-            }
-            target = result;
-            s->value_stack_top = top - 1;
-            return true;
-        }
-    }
-    op_compound_assign(run, opcode);
-    return true;
+    return step_store(
+        run,
+        [opcode](Property *p, const Value &v, Value &result) {
+            return is(p->value, ValueType::Number) && is(v, ValueType::Number) &&
+                   numbers_operation(operator_of_assignment(opcode), p->value.payload.number, v.payload.number,
+                                     &result);
+        },
+        [&] { op_compound_assign(run, opcode); });
 }
 
 // ++ and -- of a Number held by a writable record.
