@@ -886,8 +886,7 @@ Property *FindVisibleElement(uint32_t element, ScriptObject *o) {
 
 Property *FindOwnLength(ScriptObject *o) {
     if (!o) return nullptr;
-    if (const PropertyIndex *index = record_of(o)->index) return index->length;
-    if (record_of(o)->property_count >= IndexedListLength) return ListIndex(o)->length;
+    if (const PropertyIndex *index = ListIndex(o)) return index->length;
     return FindOwnProperty("length", o);
 }
 

@@ -59,12 +59,9 @@ bool apply_array_rules(Machine *s, Property *p, const Value &v) {
     if (!array || class_of(array) != ObjectClass::Array || !p->name || !p->name[0]) return true;
     Property *own_length = own_length_of(s, array);
     // An element below a whole length leaves the length as it is.
-    if (int64_t index = SharedElementIndex(p->name); index >= 0 && own_length) {
-        const Value &length = own_length->value;
-        double n = is(length, ValueType::Number) ? length.payload.number : -1;
-        if (static_cast<double>(index) < n && n <= 4294967295.0 && n == static_cast<double>(static_cast<uint32_t>(n)))
-            return true;
-    }
+    if (int64_t index = SharedElementIndex(p->name); index >= 0 && own_length &&
+        is_index_number(own_length->value) && static_cast<double>(index) < own_length->value.payload.number)
+        return true;
     Value length_value = own_length ? own_length->value : GetValueByName("length", array->prototype);
     double length = Uint32Of(s, length_value);
     if (is_digit(p->name[0])) {

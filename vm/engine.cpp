@@ -414,8 +414,9 @@ inline bool pass_pop(Run &run) {
 }
 
 // Stores the plain value `v` into the writable record `p` that the two
-// entries on top (`top` entries) stand for, an array's "length" kept in step,
-// and leaves `v` in their place, or nothing when a POP next drops it at once.
+// entries on top of the stack (`top` entries deep) stand for, an array's
+// "length" kept in step, and leaves `v` in their place, or nothing when a POP
+// next drops it at once.
 inline void store_in_place(Run &run, Property *p, Value v, int top) {
     Machine *s = run.script;
     if (p->owner && class_of(p->owner) == ObjectClass::Array) store_value(s, p, v);
