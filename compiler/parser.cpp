@@ -4,8 +4,12 @@
 #include "compiler/compiler.h"
 #include "compiler/line_recording.h"
 #include "grammar.tab.h"
+#include "vm/vm.h"
 
 int parse(Script *s) {
+    // The compiler looks names up along the scope chain: text compiled while
+    // a run is in progress sees the running call's activation.
+    if (s->native_depth > 0) make_activation_of_running_call(s);
     ParseEntry entry{s->frame_top, s->scope_chain, s->function_depth, s->loop_depth, {}, line_table_depth(s)};
     ParseEntry *outer = s->parse_entry;
     s->parse_entry = &entry;

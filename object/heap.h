@@ -20,7 +20,8 @@ struct ScopeNode {
     uint64_t serial;
     // The nearest node further out that has an object: lookups pass over the
     // blocks that bind nothing at one step.  (Only the innermost node gains
-    // an object late, and no node lies inside it then.)
+    // an object late, and no node lies inside it then; a node inserted late
+    // with its object sets the outer of the nodes inside it.)
     ScopeNode *outer;
 };
 

@@ -1127,7 +1127,9 @@ void revive_scope(ObjectHeap *s, ScriptObject *o, int count, F &&each) {
 
 }  // namespace
 
-ScriptObject *PushShapedScope(ObjectHeap *s, const ScopeShape *shape, const Value *values) {
+namespace {
+
+ScriptObject *shaped_scope_object(ObjectHeap *s, const ScopeShape *shape, const Value *values) {
     ScriptObject *o = s->spare_shape == shape ? pool_take(s->spare_scopes) : nullptr;
     if (o) {
         revive_scope(s, o, shape->count, [&](Property *p, int i) { p->value = values[i]; });
@@ -1139,7 +1141,32 @@ ScriptObject *PushShapedScope(ObjectHeap *s, const ScopeShape *shape, const Valu
         if (shape == s->spare_shape) record_of(o)->shaped = ShapedScope;
         record_of(o)->list_version = 0;
     }
+    return o;
+}
+
+}  // namespace
+
+ScriptObject *PushShapedScope(ObjectHeap *s, const ScopeShape *shape, const Value *values) {
+    ScriptObject *o = shaped_scope_object(s, shape, values);
     push_node(s, o);
+    return o;
+}
+
+ScriptObject *InsertShapedScope(ObjectHeap *s, const ScopeShape *shape, const Value *values, ScopeNode *outside) {
+    ScopeNode *inside = s->scope_chain;
+    while (inside && inside != outside && inside->next != outside) inside = inside->next;
+    if (!inside || inside == outside) return nullptr;
+    ScriptObject *o = shaped_scope_object(s, shape, values);
+    ScopeNode *node = AllocScopeNode(s);
+    node->object = o;
+    node->serial = record_of(o)->serial;
+    node->next = outside;
+    node->outer = ScopeWithObject(outside);
+    inside->next = node;
+    // The nodes inside that passed over it to the next node with an object
+    // now stop at it.
+    for (ScopeNode *n = s->scope_chain; n != node; n = n->next)
+        if (n->outer == node->outer) n->outer = node;
     return o;
 }
 

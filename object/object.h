@@ -331,6 +331,11 @@ ScriptObject *PushScope(ObjectHeap *heap);
 // released with nothing added is reused, records and all.  Returns the
 // object; its list runs from the shape's last record to its first.
 ScriptObject *PushShapedScope(ObjectHeap *heap, const ScopeShape *shape, const Value *values);
+// The same scope made late, for a call that went without it: its node goes
+// just inside `outside`, below the call's own scopes, where it would have
+// been pushed.  Null, with nothing made, unless the chain holds `outside`
+// with at least one node inside it (the chain may be another run's).
+ScriptObject *InsertShapedScope(ObjectHeap *heap, const ScopeShape *shape, const Value *values, ScopeNode *outside);
 // Pushes a block scope whose object starts, after its count record, with
 // `count` (at most ShapedBlockLimit) bindings named `names`, oldest first:
 // each holds null, has flags 0 and no owner, as a binding made at run time.

@@ -7,6 +7,7 @@
 // it, whatever a `switch` or an error left above it.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "object/factory.h"
@@ -106,6 +107,10 @@ constexpr int32_t ParameterMask = PlainEntry - 1;
 // PureReturn is added to PlainEntry when the body then only computes what it
 // returns (a pure return, below).
 constexpr int32_t PureReturn = 1 << 17;
+// NoActivation is added when the body names neither "this" nor "Global":
+// nothing it runs can see its activation, which a call without an arguments
+// object then makes only when something else could (see enter_body).
+constexpr int32_t NoActivation = 1 << 18;
 
 // A plain entry: the body's block (PUSH_SCOPE); then the function's own
 // name bound to the function its hidden holder keeps (PUSH_NAME #holder,
@@ -424,6 +429,7 @@ int32_t read_body_shape(Machine *s, const int32_t *body) {
     };
     int32_t parameters = 0;
     std::vector<int32_t> parameter_names, defined_names;
+    bool names_activation = false;
     for (int pc = 0; body[pc] != END;) {
         int32_t op = body[pc];
         int operands = operand_count(op);
@@ -446,14 +452,16 @@ int32_t read_body_shape(Machine *s, const int32_t *body) {
                 break;
         }
         if (name >= 0 && (is_pool_name(name, "arguments") || is_pool_name(name, "eval"))) return NeedsArguments;
+        if (name >= 0 && (is_pool_name(name, "this") || is_pool_name(name, "Global"))) names_activation = true;
         pc += 1 + operands;
     }
     if (parameters >= LeanPositionLimit) return NeedsArguments;
     for (int32_t defined : defined_names)
         if (std::find(parameter_names.begin(), parameter_names.end(), defined) != parameter_names.end())
             return NeedsArguments;
-    if (!is_plain_entry(s, body, parameters)) return parameters;
-    return parameters | PlainEntry | (is_pure_return(s, body, parameters) ? PureReturn : 0);
+    if (!names_activation) parameters |= NoActivation;
+    if (!is_plain_entry(s, body, parameters & ParameterMask)) return parameters;
+    return parameters | PlainEntry | (is_pure_return(s, body, parameters & ParameterMask) ? PureReturn : 0);
 }
 
 int32_t body_shape(Machine *s, const int32_t *body) {
@@ -482,7 +490,10 @@ constexpr ScopeShape ActivationShape{ActivationNames, ActivationFlags, 3};
 // take over the values of the parameters bound to them, and the parameters
 // become References to their slots, as if the object had been made at the
 // call.
+void make_activation(Machine *s, CodeFrame &frame);
+
 void make_arguments(Machine *s, CodeFrame &frame) {
+    make_activation(s, frame);
     Property *binding = frame.lean_arguments;
     if (!binding) return;
     frame.lean_arguments = nullptr;
@@ -506,14 +517,37 @@ void make_arguments(Machine *s, CodeFrame &frame) {
     frame.lean_scope = nullptr;
 }
 
+// Makes the activation of a call that went without it, where it would have
+// been pushed, holding what it would have held: the function in its
+// "arguments" record (the call has no arguments object yet) and `this`.
+void make_activation(Machine *s, CodeFrame &frame) {
+    if (!frame.awaiting_activation) return;
+    Value values[3] = {object_value(&s->global_record.object), null_value(), null_value()};
+    ScriptObject *activation = InsertShapedScope(s, &ActivationShape, values, frame.saved_scope);
+    // A host entry between the slices of a suspended run runs on the global
+    // scope, where the suspended call's scopes are not.
+    if (!activation) return;
+    frame.awaiting_activation = false;
+    Property *self = activation->properties;
+    frame.lean_arguments = self->next;
+    if (frame.function) bind_fresh(s, frame.lean_arguments, object_value(frame.function));
+    bind_fresh(s, self, frame.this_value);
+}
+
+// Drops the counts a call made without its activation held for it.
+void release_frame(Machine *s, CodeFrame &frame) {
+    if (ScriptObject *o = std::exchange(frame.held_this, nullptr)) ReleaseObject(s, o);
+    if (ScriptObject *o = std::exchange(frame.held_function, nullptr)) ReleaseObject(s, o);
+}
+
 // The frame whose call went without an arguments object and whose
 // activation is `activation` (or, with a scope, whose parameters are bound
 // in `scope`); null when there is none.
 CodeFrame *lean_frame(Machine *s, const ScriptObject *activation, const ScriptObject *scope) {
     for (int i = s->frame_top; i >= 0; i--) {
         CodeFrame &frame = s->frames[i];
-        if (!frame.lean_arguments) continue;
-        if (frame.lean_arguments->owner == activation || (scope && frame.lean_scope == scope)) return &frame;
+        if (frame.lean_arguments && frame.lean_arguments->owner == activation) return &frame;
+        if ((frame.lean_arguments || frame.awaiting_activation) && scope && frame.lean_scope == scope) return &frame;
     }
     return nullptr;
 }
@@ -582,6 +616,24 @@ bool enter_body(Run &run, ScriptObject *function, const Value &this_value, Argum
     frame.saved_code = run.code;
     frame.function = function;
 
+    if (lean && (shape & NoActivation) && !is(this_value, ValueType::String)) {
+        // Nothing sees the activation yet: the frame holds what it would.
+        frame.lean_args_at = s->value_stack_top - source.count;
+        frame.awaiting_activation = true;
+        frame.this_value = this_value;
+        if (is(this_value, ValueType::Object) && is_counted_object(s, this_value.payload.object)) {
+            frame.held_this = this_value.payload.object;
+            RetainObject(s, frame.held_this);
+        }
+        if (function && is_counted_object(s, function)) {
+            frame.held_function = function;
+            RetainObject(s, function);
+        }
+        run.code = s->code = body;
+        run.pc = 0;
+        if (shape & PlainEntry) enter_plainly(run, frame, body, shape & ParameterMask);
+        return true;
+    }
     Value values[3] = {object_value(&s->global_record.object), null_value(), null_value()};
     ScriptObject *activation = PushShapedScope(s, &ActivationShape, values);
     Property *self = activation->properties;
@@ -827,6 +879,7 @@ void op_return(Run &run, bool with_value) {
     // holds is reclaimed at once.
     truncate_stack(s, frame.stack_depth);
     pop_scopes_to(s, frame.saved_scope);
+    release_frame(s, frame);
     s->frame_top--;
     run.code = s->code = frame.saved_code;
     run.pc = frame.return_pc;
@@ -859,6 +912,14 @@ Value global_this_value(Machine *s) {
 
 void make_arguments_of_running_call(Machine *s) {
     if (s->frame_top >= 0) make_arguments(s, s->frames[s->frame_top]);
+}
+
+void make_activation_of_running_call(Machine *s) {
+    if (s->frame_top >= 0) make_activation(s, s->frames[s->frame_top]);
+}
+
+void release_frames_above(Machine *s, int frame_top, int depth) {
+    for (int i = frame_top; i > depth && i >= 0; i--) release_frame(s, s->frames[i]);
 }
 
 void lean_parameter_leaving(ObjectHeap *heap, ScriptObject *scope, Property *binding) {

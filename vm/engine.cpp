@@ -35,9 +35,11 @@ public:
             s_->code == code_)
             return;
         run_guarded([&] {
+            int frame_top = s_->frame_top;
             s_->frame_top = frame_top_;
             truncate_stack(s_, stack_);  // before the scopes: see PopScope
             pop_scopes_to(s_, scope_);
+            release_frames_above(s_, frame_top, frame_top_);
             s_->code = code_;
         });
     }
@@ -292,6 +294,7 @@ Value *vm_run(Value *result, Machine *s, const char *name, Value *function, Valu
         return result;
     }
     if (s->lent_texts > 0) own_lent_texts(s);
+    if (s->native_depth > 0) make_activation_of_running_call(s);
     Property *named = nullptr;
     if (name && name[0] && !(named = find_by_name(s, name))) {
         script_add_message(s, "no function named", name);

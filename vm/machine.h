@@ -302,6 +302,9 @@ void op_return(Run &run, bool with_value);
 // Calls a function Value at entry; true when a script body was entered and
 // the dispatch loop must run it.  Natives store their result in *result.
 bool enter_function(Run &run, const Value &function, Value *args, int argc, Value *result);
+// The frames from `frame_top` down to above `depth` have ended without
+// returning (an unwind): the counts they held go.
+void release_frames_above(Machine *script, int frame_top, int depth);
 
 // control.cpp
 void op_jump_if(Run &run, bool when);

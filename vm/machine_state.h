@@ -32,6 +32,15 @@ struct CodeFrame {
     Property *lean_arguments;
     ScriptObject *lean_scope;
     int32_t lean_args_at;
+    // Run time, a call made without its activation too (its body names none
+    // of "this", "Global", "arguments" and `eval`): the activation is made
+    // when anything could see it, from `this_value` and the function.
+    // Meanwhile the frame holds the counts the activation would: `this` and
+    // the function when they are counted objects (held_this, held_function).
+    bool awaiting_activation;
+    Value this_value;
+    ScriptObject *held_this;
+    ScriptObject *held_function;
 };
 
 // The hard limits a host sets on each outermost run (vm/limits.h), and

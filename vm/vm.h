@@ -28,6 +28,9 @@ void vm_add_text_method(Machine *script, NativeFunction method);
 // A call made without an arguments object gets it now, before text compiled
 // at run time (an eval) runs in its scope chain and may name it.
 void make_arguments_of_running_call(Machine *script);
+// A call made without its activation gets it now: text is about to compile
+// or an engine entry to run inside it, where either could see it.
+void make_activation_of_running_call(Machine *script);
 
 // Installed as the heap's lean_parameter_leaving: a parameter that holds its
 // argument itself is about to leave `scope`, so its call gets the arguments
