@@ -740,34 +740,12 @@ void ReclaimGarbage(ObjectHeap *s, std::span<ScriptObject *const> garbage, const
 
 namespace {
 
-// The shared names "0" to "1023", each in a slot of its own.
-struct SharedNames {
-    char text[SharedElementNames][5];
-};
-
-constexpr SharedNames make_shared_names() {
-    SharedNames names{};
-    for (int64_t i = 0; i < SharedElementNames; i++) {
-        char digits[5] = {};
-        int n = 0;
-        for (int64_t v = i; n == 0 || v > 0; v /= 10) digits[n++] = static_cast<char>('0' + v % 10);
-        for (int k = 0; k < n; k++) names.text[i][k] = digits[n - 1 - k];
-    }
-    return names;
-}
-
-constexpr SharedNames shared_names = make_shared_names();
-
-bool is_shared_name(const char *n) {
-    auto at = reinterpret_cast<uintptr_t>(n);
-    auto first = reinterpret_cast<uintptr_t>(&shared_names.text[0][0]);
-    return at >= first && at < first + sizeof shared_names.text;
-}
+bool is_shared_name(const char *n) { return SharedElementIndex(n) >= 0; }
 
 }  // namespace
 
 char *ElementName(int64_t index) {
-    if (index >= 0 && index < SharedElementNames) return const_cast<char *>(shared_names.text[index]);
+    if (index >= 0 && index < SharedElementNames) return const_cast<char *>(SharedElementTexts.text[index]);
     return StrDup(IndexName(index).text);
 }
 
@@ -879,7 +857,7 @@ Property *FindVisibleElement(uint32_t element, ScriptObject *o) {
     }
     // Only an element past the shared names has its name written out.
     char formatted[24];
-    const char *name = element < SharedElementNames ? shared_names.text[element] : formatted;
+    const char *name = element < SharedElementNames ? SharedElementTexts.text[element] : formatted;
     if (element >= SharedElementNames) FormatDecimal(formatted, element);
     return own_known ? FindProperty(name, o->prototype) : FindVisibleProperty(name, o);
 }
@@ -890,10 +868,6 @@ Property *FindOwnLength(ScriptObject *o) {
     return FindOwnProperty("length", o);
 }
 
-int64_t SharedElementIndex(const char *name) {
-    return is_shared_name(name) ? (name - &shared_names.text[0][0]) / static_cast<int64_t>(sizeof shared_names.text[0])
-                                : -1;
-}
 
 Property *FindInternalProperty(const char *name, ScriptObject *o) {
     for (; o; o = o->prototype)

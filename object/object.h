@@ -52,9 +52,27 @@ int64_t IndexOfName(const char *name);
 // (it is never freed: see NameIsOwned), otherwise a heap text of its own.
 constexpr int64_t SharedElementNames = 1024;
 char *ElementName(int64_t index);
+// The shared names "0" to "1023", each in a slot of its own.
+struct SharedElementNameTable {
+    char text[SharedElementNames][5];
+};
+constexpr SharedElementNameTable MakeSharedElementNames() {
+    SharedElementNameTable names{};
+    for (int64_t i = 0; i < SharedElementNames; i++) {
+        char digits[5] = {};
+        int n = 0;
+        for (int64_t v = i; n == 0 || v > 0; v /= 10) digits[n++] = static_cast<char>('0' + v % 10);
+        for (int k = 0; k < n; k++) names.text[i][k] = digits[n - 1 - k];
+    }
+    return names;
+}
+inline constexpr SharedElementNameTable SharedElementTexts = MakeSharedElementNames();
 // The index whose shared name `name` is (by address, see ElementName); -1
 // for any other text, whatever it says.
-int64_t SharedElementIndex(const char *name);
+inline int64_t SharedElementIndex(const char *name) {
+    uintptr_t offset = reinterpret_cast<uintptr_t>(name) - reinterpret_cast<uintptr_t>(&SharedElementTexts.text[0][0]);
+    return offset < sizeof SharedElementTexts.text ? static_cast<int64_t>(offset / sizeof SharedElementTexts.text[0]) : -1;
+}
 
 // Compares two property names.  Names are mostly interned, so the pointer
 // test decides most compares, and the first two bytes settle most others.

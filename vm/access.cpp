@@ -37,16 +37,6 @@ uint32_t ownership_flag(Machine *s, const Value &v) {
     }
 }
 
-// An array's own "length", remembered by the array's address while the
-// array and its list stay the same: element stores in a loop find it at once.
-Property *own_length_of(Machine *s, ScriptObject *array) {
-    RememberedLookup &last = LookupSlotOf(s->length_lookups, array);
-    if (Recalls(last, array)) return last.property;
-    Property *p = FindOwnLength(array);
-    Remember(last, array, p);
-    return p;
-}
-
 void set_array_length(Machine *s, ScriptObject *array, double length) {
     if (Property *p = own_length_of(s, array)) StoreValue(s, p, number_value(length));
     else PrependProperty(s, "length", number_value(length), DontEnum | DontDelete, array);
@@ -57,11 +47,9 @@ void set_array_length(Machine *s, ScriptObject *array, double length) {
 bool apply_array_rules(Machine *s, Property *p, const Value &v) {
     ScriptObject *array = p->owner;
     if (!array || class_of(array) != ObjectClass::Array || !p->name || !p->name[0]) return true;
-    Property *own_length = own_length_of(s, array);
     // An element below a whole length leaves the length as it is.
-    if (int64_t index = SharedElementIndex(p->name); index >= 0 && own_length &&
-        is_index_number(own_length->value) && static_cast<double>(index) < own_length->value.payload.number)
-        return true;
+    if (element_below_length(s, array, p)) return true;
+    Property *own_length = own_length_of(s, array);
     Value length_value = own_length ? own_length->value : GetValueByName("length", array->prototype);
     double length = Uint32Of(s, length_value);
     if (is_digit(p->name[0])) {

@@ -257,6 +257,25 @@ inline bool is_index_number(const Value &v) {
     double n = v.payload.number;
     return n >= 0 && n <= 4294967295.0 && n == static_cast<double>(static_cast<uint32_t>(n));
 }
+
+// An array's own "length", remembered by the array's address while the
+// array and its list stay the same: element stores in a loop find it at once.
+inline Property *own_length_of(Machine *s, ScriptObject *array) {
+    RememberedLookup &last = LookupSlotOf(s->length_lookups, array);
+    if (Recalls(last, array)) return last.property;
+    Property *p = FindOwnLength(array);
+    Remember(last, array, p);
+    return p;
+}
+
+// True when `p`, a record of `array`, is an element by a shared name below
+// the array's whole Number length: a store into it leaves the length as it is.
+inline bool element_below_length(Machine *s, ScriptObject *array, const Property *p) {
+    int64_t index = SharedElementIndex(p->name);
+    if (index < 0) return false;
+    Property *length = own_length_of(s, array);
+    return length && is_index_number(length->value) && static_cast<double>(index) < length->value.payload.number;
+}
 // a[b] by the general rules; `own_element_missed` says that b, a whole
 // Number, was already looked up as an own element of a and not found.
 void op_get_element_searched(Run &run, bool own_element_missed);
