@@ -162,6 +162,16 @@ inline PropertyIndex *ListIndex(ScriptObject *object) {
     return IndexOfList(object);
 }
 
+// The own visible element `element` of `o` when the index its list already
+// has answers it at once (no repeated names, the element in its table);
+// null otherwise, when FindVisibleElement has the answer.
+inline Property *IndexedOwnElement(uint32_t element, ScriptObject *o) {
+    const PropertyIndex *index = RecordOf(o)->index;
+    if (!index || element >= index->element_capacity || index->duplicates != 0) return nullptr;
+    Property *p = index->elements[element];
+    return p && !(p->flags & Internal) && p->owner == o ? p : nullptr;
+}
+
 // Lookups try the newest few properties of a list before its index: names
 // are mostly compared by pointer, which costs less than hashing one, and the
 // names a script added last are the ones it tends to use.

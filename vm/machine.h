@@ -290,7 +290,9 @@ inline void op_get_element(Run &run) {
         if (is(target, ValueType::Object) && is(key, ValueType::Number)) {
             if (is_index_number(key)) {
                 ScriptObject *o = target.payload.object;
-                Property *p = FindVisibleElement(static_cast<uint32_t>(key.payload.number), o);
+                auto element = static_cast<uint32_t>(key.payload.number);
+                Property *p = IndexedOwnElement(element, o);
+                if (!p) p = FindVisibleElement(element, o);
                 if (p && p->owner == o) {
                     s->value_stack_top = top - 1;
                     refer_or_read(run, base, p);

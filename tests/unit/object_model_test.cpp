@@ -286,8 +286,12 @@ TEST_F(ObjectModel, LookupsOfLongListsAgreeWithWalkingThem) {
                 ASSERT_EQ(FindProperty(n, o), first ? first : FindProperty(n, proto));
                 // Elements and "length" are found without their names.
                 if (n[0] >= '0' && n[0] <= '9') {
-                    ASSERT_EQ(FindVisibleElement(static_cast<uint32_t>(std::stoul(n)), o),
-                              own_visible ? own_visible : FindProperty(n, proto));
+                    auto element = static_cast<uint32_t>(std::stoul(n));
+                    ASSERT_EQ(FindVisibleElement(element, o), own_visible ? own_visible : FindProperty(n, proto));
+                    // The engine's shortcut answers only with the own visible element.
+                    if (Property *indexed = IndexedOwnElement(element, o)) {
+                        ASSERT_EQ(indexed, own_visible);
+                    }
                 }
             }
             ASSERT_EQ(FindOwnLength(o), walk_for(o, "length", any)) << "step " << step;
@@ -317,8 +321,12 @@ TEST_F(ObjectModel, LookupsOfLongListsAgreeWithWalkingThem) {
     ScriptObject *array = AllocObject(script);
     auto every = [](const Property *) { return true; };
     auto agree_on = [&](ScriptObject *o, const std::string &after) {
-        for (uint32_t i = 0; i < 300; i++)
+        for (uint32_t i = 0; i < 300; i++) {
             ASSERT_EQ(FindVisibleElement(i, o), walk_for(o, std::to_string(i).c_str(), every)) << after << " " << i;
+            if (Property *indexed = IndexedOwnElement(i, o)) {
+                ASSERT_EQ(indexed, FindVisibleElement(i, o)) << after;
+            }
+        }
         ASSERT_EQ(FindOwnLength(o), walk_for(o, "length", every)) << after;
     };
     auto agree = [&](const char *after) { agree_on(array, after); };
