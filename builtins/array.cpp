@@ -422,6 +422,12 @@ private:
         return result;
     }
 
+    // A compare function's answer as a whole number (IntFromNumber
+    // truncates a Number itself).
+    int sign_of_answer(const Value &r) {
+        return IntFromNumber(is(r, ValueType::Number) ? r.payload.number : IntegerOf(s_, r));
+    }
+
     int call(const Value &a, const Value &b) {
         if (s_->error_flag) {
             stopped_ = true;
@@ -430,14 +436,14 @@ private:
         // A compare function that only works out a Number from two is not
         // called for two Numbers.
         if (Value r, pair[2] = {a, b}; vm_run_pure_function(s_, pure_, pair, 2, &r))
-            return IntFromNumber(IntegerOf(s_, r));
+            return sign_of_answer(r);
         // The callee takes over the texts of its arguments: it gets copies.
         Value args[2] = {result_copy(a), result_copy(b)};
         Value r = null_value();
         vm_run(&r, s_, nullptr, &compare_, args, 2);
         int result = 0;
         if (s_->error_flag) stopped_ = true;
-        else result = IntFromNumber(IntegerOf(s_, r));
+        else result = sign_of_answer(r);
         if (is(r, ValueType::String)) std::free(r.payload.text);
         return result;
     }
