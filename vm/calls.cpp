@@ -107,10 +107,12 @@ constexpr int32_t ParameterMask = PlainEntry - 1;
 // PureReturn is added to PlainEntry when the body then only computes what it
 // returns (a pure return, below).
 constexpr int32_t PureReturn = 1 << 17;
-// NoActivation is added when the body names neither "this" nor "Global":
-// nothing it runs can see its activation, which a call without an arguments
-// object then makes only when something else could (see enter_body).
+// NoActivation is added when the body does not name "Global": nothing it
+// runs can see its activation but through `this`, and a call without an
+// arguments object then makes it only when something else could (see
+// enter_body).  ReadsThis is added when the body names "this".
 constexpr int32_t NoActivation = 1 << 18;
+constexpr int32_t ReadsThis = 1 << 19;
 
 // A plain entry: the body's block (PUSH_SCOPE); then the function's own
 // name bound to the function its hidden holder keeps (PUSH_NAME #holder,
@@ -429,7 +431,7 @@ int32_t read_body_shape(Machine *s, const int32_t *body) {
     };
     int32_t parameters = 0;
     std::vector<int32_t> parameter_names, defined_names;
-    bool names_activation = false;
+    bool names_global = false, names_this = false;
     for (int pc = 0; body[pc] != END;) {
         int32_t op = body[pc];
         int operands = operand_count(op);
@@ -452,14 +454,18 @@ int32_t read_body_shape(Machine *s, const int32_t *body) {
                 break;
         }
         if (name >= 0 && (is_pool_name(name, "arguments") || is_pool_name(name, "eval"))) return NeedsArguments;
-        if (name >= 0 && (is_pool_name(name, "this") || is_pool_name(name, "Global"))) names_activation = true;
+        if (name >= 0 && is_pool_name(name, "Global")) names_global = true;
+        if (name >= 0 && is_pool_name(name, "this")) {
+            names_this = true;
+            s->this_name = s->name_pool[name];
+        }
         pc += 1 + operands;
     }
     if (parameters >= LeanPositionLimit) return NeedsArguments;
     for (int32_t defined : defined_names)
         if (std::find(parameter_names.begin(), parameter_names.end(), defined) != parameter_names.end())
             return NeedsArguments;
-    if (!names_activation) parameters |= NoActivation;
+    if (!names_global) parameters |= NoActivation | (names_this ? ReadsThis : 0);
     if (!is_plain_entry(s, body, parameters & ParameterMask)) return parameters;
     return parameters | PlainEntry | (is_pure_return(s, body, parameters & ParameterMask) ? PureReturn : 0);
 }
@@ -558,30 +564,51 @@ CodeFrame *lean_frame(Machine *s, const ScriptObject *activation, const ScriptOb
 // instructions had run.  Nothing is done when a look at the limits would
 // fall among them, or when the function's holder is gone: the instructions
 // then run one by one.
-void enter_plainly(Run &run, CodeFrame &frame, const int32_t *body, int parameters) {
+//
+// A call made without its activation whose body reads `this` (`this_value`
+// not null) gets one more binding in the block, "this", flagged as the
+// activation's: every read of `this` in the body finds it there first.
+[[gnu::always_inline]] inline bool plain_entry_ready(Machine *s, const int32_t *body, int parameters, Property **holder) {
+    EntryLayout layout = entry_layout(body);
+    if (s->steps_until_check < layout.steps + parameters) return false;
+    *holder = nullptr;
+    if (layout.named) {
+        *holder = hidden_global(s, body[2], s->name_pool[body[2]]);
+        if (!*holder) return false;
+        if (is((*holder)->value, ValueType::Reference)) *holder = (*holder)->value.payload.property;
+    }
+    return true;
+}
+
+[[gnu::always_inline]] inline void enter_plainly_now(Run &run, CodeFrame &frame, const int32_t *body, int parameters, Property *holder,
+                       const Value *this_value) {
     Machine *s = run.script;
     EntryLayout layout = entry_layout(body);
     int steps = layout.steps + parameters;
-    if (s->steps_until_check < steps) return;
-    Property *holder = nullptr;
-    if (layout.named) {
-        holder = hidden_global(s, body[2], s->name_pool[body[2]]);
-        if (!holder) return;
-        if (is(holder->value, ValueType::Reference)) holder = holder->value.payload.property;
-    }
     const char *names[ShapedBlockLimit];
     Property *bindings[ShapedBlockLimit];
     int count = 0;
+    if (this_value) names[count++] = s->this_name;
     if (layout.named) names[count++] = s->name_pool[body[4]];
     for (int i = 0; i < parameters; i++)
         names[count++] = s->name_pool[body[layout.parameters_at + i * BindParamWords + 2]];
     ScriptObject *block = PushShapedBlock(s, names, count, bindings);
     Property **binding = bindings;
+    if (this_value) {
+        frame.this_binding = *binding;
+        bind_fresh(s, *binding, *this_value);
+        (*binding++)->flags |= ReadOnly | DontEnum | DontDelete;
+    }
     if (layout.named) bind_fresh(s, *binding++, owned_copy(reference_value(holder)));
     if (parameters > 0) frame.lean_scope = block;
     for (int position = 1; position <= parameters; position++) fill_lean_parameter(s, frame, position, *binding++);
     s->steps_until_check -= steps;
     run.pc = layout.parameters_at + parameters * BindParamWords;
+}
+
+void enter_plainly(Run &run, CodeFrame &frame, const int32_t *body, int parameters) {
+    if (Property *holder; plain_entry_ready(run.script, body, parameters, &holder))
+        enter_plainly_now(run, frame, body, parameters, holder, nullptr);
 }
 
 // Enters a script function: frame, activation scope, arguments object,
@@ -616,7 +643,14 @@ bool enter_body(Run &run, ScriptObject *function, const Value &this_value, Argum
     frame.saved_code = run.code;
     frame.function = function;
 
-    if (lean && (shape & NoActivation) && !is(this_value, ValueType::String)) {
+    // A body that reads `this` goes without its activation only when its
+    // entry runs at once, with "this" bound in its block.
+    int parameters = shape & ParameterMask;
+    bool reads_this = shape >= 0 && (shape & ReadsThis);
+    Property *holder = nullptr;
+    if (lean && (shape & NoActivation) && !is(this_value, ValueType::String) &&
+        (!reads_this || ((shape & PlainEntry) && parameters + 2 <= ShapedBlockLimit &&
+                         plain_entry_ready(s, body, parameters, &holder)))) {
         // Nothing sees the activation yet: the frame holds what it would.
         frame.lean_args_at = s->value_stack_top - source.count;
         frame.awaiting_activation = true;
@@ -631,7 +665,8 @@ bool enter_body(Run &run, ScriptObject *function, const Value &this_value, Argum
         }
         run.code = s->code = body;
         run.pc = 0;
-        if (shape & PlainEntry) enter_plainly(run, frame, body, shape & ParameterMask);
+        if (reads_this) enter_plainly_now(run, frame, body, parameters, holder, &this_value);
+        else if (shape & PlainEntry) enter_plainly(run, frame, body, parameters);
         return true;
     }
     Value values[3] = {object_value(&s->global_record.object), null_value(), null_value()};
@@ -765,6 +800,15 @@ void op_call(Run &run) {
     // arguments object first.
     if (p->owner && p->name == ThisName) [[unlikely]] {
         if (CodeFrame *frame = lean_frame(s, p->owner, nullptr)) make_arguments(s, *frame);
+    } else if (!p->owner && s->frame_top >= 0 && p == s->frames[s->frame_top].this_binding) [[unlikely]] {
+        // The "this" a call without its activation bound in its block: the
+        // activation is made, and passed on as it would have been.
+        CodeFrame &frame = s->frames[s->frame_top];
+        make_activation(s, frame);
+        if (Property *arguments = frame.lean_arguments) {
+            this_value = object_value(arguments->owner);
+            make_arguments(s, frame);
+        }
     }
 
     if (is_native(f)) {

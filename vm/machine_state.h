@@ -39,6 +39,7 @@ struct CodeFrame {
     // the function when they are counted objects (held_this, held_function).
     bool awaiting_activation;
     Value this_value;
+    Property *this_binding;  // "this" in the block of a body that reads it, or null
     ScriptObject *held_this;
     ScriptObject *held_function;
 };
@@ -102,6 +103,7 @@ struct Machine : ObjectHeap, MessageList {
     int32_t *top_code;
     char **name_pool;
     int name_pool_last;
+    const char *this_name;  // the pool's "this", once a body that names it was read
     int name_pool_capacity;
     char **string_pool;
     int string_pool_last;

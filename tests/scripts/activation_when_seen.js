@@ -24,6 +24,16 @@ function lister() { var names = ""; for (var k in this) names = names + k + ";";
 function passOn(a, b) { a = a * 3; e("r = this();"); return r; }
 print(passOn.call(lister, 2, 3) + "\n");
 
+// A body that reads `this` binds it in its block: reads, an eval, a with
+// whose object has a member named "this", and the activation passed on by
+// calling `this`.
+var w = {tag: "w"};
+w["this"] = {tag: "member"};
+o.reads = function (a) { var mine = this.tag; e("r = this.tag;"); var inner = ""; with (w) { inner = this.tag; } return mine + r + inner + a; };
+print(o.reads(2) + "\n");
+function callsThis(a, b) { var t = this.marker; return t + ":" + this(); }
+print(callsThis.call(lister, 1, 2) + "\n");
+
 // Function compiles while a call without its activation runs.
 function compiles(x) { var f = Function("y", "var t = typeof arguments; return y + t;"); return f(x); }
 print(compiles(4) + "\n");
