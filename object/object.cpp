@@ -615,7 +615,7 @@ void DropCountKeepingObject(ObjectHeap *s, ScriptObject *o) {
     if (c->value.payload.number <= 0 && record_of(o)->queue_state == Queued) record_of(o)->queue_state = NotQueued;
 }
 
-void RetainObject(ObjectHeap *s, ScriptObject *o) {
+void RetainObjectFirstTime(ObjectHeap *s, ScriptObject *o) {
     if (!o || o == &s->global_record.object || o->klass == PooledClass) return;
     Property *c = own_count_property(o);
     if (c && is(c->value, ValueType::Number)) {

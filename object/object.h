@@ -122,7 +122,18 @@ void ReleaseMadeSince(ObjectHeap *heap, ScriptObject *object, uint64_t since);
 // temporary of whoever holds it uncounted (a native's result, the host).
 void DropCountKeepingObject(ObjectHeap *heap, ScriptObject *object);
 // Adds one count to the object's own "#RefCount" (creating it as 1).
-void RetainObject(ObjectHeap *heap, ScriptObject *object);
+void RetainObjectFirstTime(ObjectHeap *heap, ScriptObject *object);
+inline void RetainObject(ObjectHeap *heap, ScriptObject *object) {
+    // The usual case first: a counted object whose count record is known.
+    if (object && object != &heap->global_record.object && object->klass != PooledClass) {
+        Property *count = RecordOf(object)->count;
+        if (count && is(count->value, ValueType::Number)) {
+            count->value.payload.number += 1.0;
+            return;
+        }
+    }
+    RetainObjectFirstTime(heap, object);
+}
 // Gives a new object its count, at 0: it lives as a temporary of whoever
 // made it until its first holder counts it.  The count is prepended to the
 // property list like any other property.

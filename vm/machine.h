@@ -117,7 +117,9 @@ void hold_object(Machine *script, int pc, const int32_t *code, ScriptObject *obj
 // A holder for an object made by the current instruction.
 inline void hold_here(Run &run, ScriptObject *object) { hold_object(run.script, run.op_pc, run.code, object); }
 // True for objects that take counts (everything but declared functions and the global object).
-bool is_counted_object(Machine *script, const ScriptObject *object);
+inline bool is_counted_object(Machine *s, const ScriptObject *o) {
+    return o && o != &s->global_record.object && (class_of(o) != ObjectClass::Function || !IsDeclaredFunction(o));
+}
 
 // ---- stores ----------------------------------------------------------------
 

@@ -19,6 +19,4 @@ ScopeNode *global_scope_node(Machine *s) {
     return node;
 }
 
-bool is_counted_object(Machine *s, const ScriptObject *o) {
-    return o && o != &s->global_record.object && !IsDeclaredFunction(o);
-}
+
