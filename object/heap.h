@@ -61,9 +61,18 @@ struct ObjectRecord {
 // address alone.
 struct PropertyRecord {
     Property property;
-    uint64_t serial : 62;
+    uint64_t serial : 61;
     uint64_t name_interned : 1;
     uint64_t in_block : 1;  // carved from the heap's record block, freed with it
+    uint64_t in_slab : 1;   // carved from a slab: kept for reuse when let go
+};
+
+// Records are carved from slabs of this many, which go with the Script:
+// a record then costs its own size and no allocator header.
+constexpr int RecordSlabSize = 128;
+struct RecordSlab {
+    RecordSlab *next;
+    PropertyRecord records[RecordSlabSize];
 };
 
 inline PropertyRecord *PropertyRecordOf(Property *p) {
@@ -199,6 +208,12 @@ struct ObjectHeap {
     PropertyRecord *record_block;
     int record_block_used;
     int record_block_size;
+    // The slabs records are carved from (newest first), how many the newest
+    // has given, and the records let go beyond the pool (linked through
+    // `next`), which new records reuse first.
+    RecordSlab *record_slabs;
+    int record_slab_used;
+    Property *spare_records;
 
     // Notes about compiled bodies (see CodeNote): CodeNoteSets sets, made
     // when the first body is entered.

@@ -105,11 +105,48 @@ void pool_ran_dry(ObjectHeap *s) {
     if (s->pending_objects.count > s->settled_objects) s->settle_due = 1;
 }
 
-// A record's memory goes back to the allocator unless it came from the block.
+// A record's memory goes back to the allocator unless it came from the
+// block; one carved from a slab waits for reuse.  Either way it no longer
+// counts as held.
 void free_record(ObjectHeap *s, Property *p) {
     if (record_of(p)->in_block) return;
     CountHeldBytes(s, -static_cast<int64_t>(sizeof(PropertyRecord)));
+    if (record_of(p)->in_slab) {
+        p->next = s->spare_records;
+        s->spare_records = p;
+        return;
+    }
     std::free(record_of(p));
+}
+
+// A record of its own: a spare one, else carved from the newest slab (a
+// new one when it is used up).  Builds with TAMSEL_NO_POOLS allocate each
+// record alone, so that a stale pointer to one is reported at once.
+PropertyRecord *carve_record(ObjectHeap *s) {
+    PropertyRecord *r;
+#ifndef TAMSEL_NO_POOLS
+    if (Property *spare = s->spare_records) {
+        s->spare_records = spare->next;
+        r = record_of(spare);
+    } else {
+        if (!s->record_slabs || s->record_slab_used == RecordSlabSize) {
+            auto *slab = static_cast<RecordSlab *>(std::malloc(sizeof(RecordSlab)));
+            if (!slab) throw std::bad_alloc();
+            slab->next = s->record_slabs;
+            s->record_slabs = slab;
+            s->record_slab_used = 0;
+        }
+        r = &s->record_slabs->records[s->record_slab_used++];
+    }
+    r->in_slab = 1;
+#else
+    r = static_cast<PropertyRecord *>(std::malloc(sizeof(PropertyRecord)));
+    if (!r) throw std::bad_alloc();
+    r->in_slab = 0;
+#endif
+    r->in_block = 0;
+    CountHeldBytes(s, sizeof(PropertyRecord));
+    return r;
 }
 
 // A text counts as held while a property owns it (ObjectHeap::memory_held),
@@ -124,11 +161,9 @@ Property *new_property(ObjectHeap *s) {
         if (s->record_block && s->record_block_used < s->record_block_size) {
             r = &s->record_block[s->record_block_used++];
             r->in_block = 1;
+            r->in_slab = 0;
         } else {
-            r = static_cast<PropertyRecord *>(std::malloc(sizeof(PropertyRecord)));
-            if (!r) throw std::bad_alloc();
-            r->in_block = 0;
-            CountHeldBytes(s, sizeof(PropertyRecord));
+            r = carve_record(s);
         }
         p = &r->property;
     }
@@ -1267,10 +1302,16 @@ void FreePools(ObjectHeap *s) {
     s->free_objects = {};
     std::free(s->code_notes);
     s->code_notes = nullptr;
-    // Last: every record carved from the block has been let go above.
+    // Last: every record carved from the block or a slab has been let go above.
     std::free(s->record_block);
     s->record_block = nullptr;
     s->record_block_used = s->record_block_size = 0;
+    while (RecordSlab *slab = s->record_slabs) {
+        s->record_slabs = slab->next;
+        std::free(slab);
+    }
+    s->record_slab_used = 0;
+    s->spare_records = nullptr;
 }
 
 char *FormatDecimal(char *out, int64_t n) {
