@@ -650,7 +650,7 @@ void DropCountKeepingObject(ObjectHeap *s, ScriptObject *o) {
     if (c->value.payload.number <= 0 && record_of(o)->queue_state == Queued) record_of(o)->queue_state = NotQueued;
 }
 
-void RetainObjectFirstTime(ObjectHeap *s, ScriptObject *o) {
+void RetainObjectGeneral(ObjectHeap *s, ScriptObject *o) {
     if (!o || o == &s->global_record.object || o->klass == PooledClass) return;
     Property *c = own_count_property(o);
     if (c && is(c->value, ValueType::Number)) {
@@ -903,7 +903,6 @@ Property *FindOwnLength(ScriptObject *o) {
     return FindOwnProperty("length", o);
 }
 
-
 Property *FindInternalProperty(const char *name, ScriptObject *o) {
     for (; o; o = o->prototype)
         if (Property *p = find_own_where(name, o, internal)) return p;
@@ -1134,10 +1133,8 @@ void revive_scope(ObjectHeap *s, ScriptObject *o, int count, F &&each) {
     }
 }
 
-}  // namespace
-
-namespace {
-
+// A scope object of `shape` holding `values` (see PushShapedScope), not
+// yet on the chain: one kept for reuse when there is one.
 ScriptObject *shaped_scope_object(ObjectHeap *s, const ScopeShape *shape, const Value *values) {
     ScriptObject *o = s->spare_shape == shape ? pool_take(s->spare_scopes) : nullptr;
     if (o) {

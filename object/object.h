@@ -71,7 +71,8 @@ inline constexpr SharedElementNameTable SharedElementTexts = MakeSharedElementNa
 // for any other text, whatever it says.
 inline int64_t SharedElementIndex(const char *name) {
     uintptr_t offset = reinterpret_cast<uintptr_t>(name) - reinterpret_cast<uintptr_t>(&SharedElementTexts.text[0][0]);
-    return offset < sizeof SharedElementTexts.text ? static_cast<int64_t>(offset / sizeof SharedElementTexts.text[0]) : -1;
+    if (offset >= sizeof SharedElementTexts.text) return -1;
+    return static_cast<int64_t>(offset / sizeof SharedElementTexts.text[0]);
 }
 
 // Compares two property names.  Names are mostly interned, so the pointer
@@ -122,9 +123,10 @@ void ReleaseMadeSince(ObjectHeap *heap, ScriptObject *object, uint64_t since);
 // temporary of whoever holds it uncounted (a native's result, the host).
 void DropCountKeepingObject(ObjectHeap *heap, ScriptObject *object);
 // Adds one count to the object's own "#RefCount" (creating it as 1).
-void RetainObjectFirstTime(ObjectHeap *heap, ScriptObject *object);
+// RetainObjectGeneral takes every case; RetainObject first tries the usual
+// one, a counted object whose count record is known.
+void RetainObjectGeneral(ObjectHeap *heap, ScriptObject *object);
 inline void RetainObject(ObjectHeap *heap, ScriptObject *object) {
-    // The usual case first: a counted object whose count record is known.
     if (object && object != &heap->global_record.object && object->klass != PooledClass) {
         Property *count = RecordOf(object)->count;
         if (count && is(count->value, ValueType::Number)) {
@@ -132,7 +134,7 @@ inline void RetainObject(ObjectHeap *heap, ScriptObject *object) {
             return;
         }
     }
-    RetainObjectFirstTime(heap, object);
+    RetainObjectGeneral(heap, object);
 }
 // Gives a new object its count, at 0: it lives as a temporary of whoever
 // made it until its first holder counts it.  The count is prepended to the

@@ -492,12 +492,12 @@ constexpr uint32_t ActivationFlags[] = {ReadOnly | DontEnum | NotOwned, ReadOnly
                                         ReadOnly | DontEnum | DontDelete};
 constexpr ScopeShape ActivationShape{ActivationNames, ActivationFlags, 3};
 
+void make_activation(Machine *s, CodeFrame &frame);
+
 // Makes the arguments object of a call that went without one: the slots
 // take over the values of the parameters bound to them, and the parameters
 // become References to their slots, as if the object had been made at the
 // call.
-void make_activation(Machine *s, CodeFrame &frame);
-
 void make_arguments(Machine *s, CodeFrame &frame) {
     make_activation(s, frame);
     Property *binding = frame.lean_arguments;
@@ -568,7 +568,8 @@ CodeFrame *lean_frame(Machine *s, const ScriptObject *activation, const ScriptOb
 // A call made without its activation whose body reads `this` (`this_value`
 // not null) gets one more binding in the block, "this", flagged as the
 // activation's: every read of `this` in the body finds it there first.
-[[gnu::always_inline]] inline bool plain_entry_ready(Machine *s, const int32_t *body, int parameters, Property **holder) {
+[[gnu::always_inline]] inline bool plain_entry_ready(Machine *s, const int32_t *body, int parameters,
+                                                     Property **holder) {
     EntryLayout layout = entry_layout(body);
     if (s->steps_until_check < layout.steps + parameters) return false;
     *holder = nullptr;
@@ -580,8 +581,8 @@ CodeFrame *lean_frame(Machine *s, const ScriptObject *activation, const ScriptOb
     return true;
 }
 
-[[gnu::always_inline]] inline void enter_plainly_now(Run &run, CodeFrame &frame, const int32_t *body, int parameters, Property *holder,
-                       const Value *this_value) {
+[[gnu::always_inline]] inline void enter_plainly_now(Run &run, CodeFrame &frame, const int32_t *body,
+                                                     int parameters, Property *holder, const Value *this_value) {
     Machine *s = run.script;
     EntryLayout layout = entry_layout(body);
     int steps = layout.steps + parameters;

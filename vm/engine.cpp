@@ -422,10 +422,9 @@ inline bool pass_pop(Run &run) {
 // next drops it at once.
 inline void store_in_place(Run &run, Property *p, Value v, int top) {
     Machine *s = run.script;
-    if (ScriptObject *array = p->owner; array && class_of(array) == ObjectClass::Array && !element_below_length(s, array, p))
-        store_value(s, p, v);
-    else
-        p->value = v;
+    ScriptObject *array = p->owner;
+    if (array && class_of(array) == ObjectClass::Array && !element_below_length(s, array, p)) store_value(s, p, v);
+    else p->value = v;
     if (pass_pop(run)) {
         s->value_stack_top = top - 2;
         return;
