@@ -131,7 +131,8 @@ struct EntryLayout {
 };
 
 EntryLayout entry_layout(const int32_t *body) {
-    if (body[1] == PUSH_NAME) return {true, 5, 3};
+    // (A body without a name of its own may begin with a read of a name.)
+    if (body[1] == PUSH_NAME && body[3] == DEFINE_VAR) return {true, 5, 3};
     if (body[1] == PLACEHOLDER && body[2] == PLACEHOLDER && body[3] == PLACEHOLDER && body[4] == PLACEHOLDER)
         return {false, 5, 5};
     return {false, 1, 1};
