@@ -133,8 +133,8 @@ INSTANTIATE_TEST_SUITE_P(Limits, RunawayScript, ::testing::ValuesIn(runaways),
 TEST(Errors, StopTheRunBeforeItsNextInstruction) {
     const char *sources[] = {
         // join goes on converting and charging after the conversion failed
-        "var o = {}; o.toString = function () { nosuch(); };"
-        "var a = [o, 1, 2, 3, 4, 5, 6, 7, 8, 9]; var t = a.join(','); reached = 1;",
+        ("var o = {}; o.toString = function () { nosuch(); };"
+         "var a = [o, 1, 2, 3, 4, 5, 6, 7, 8, 9]; var t = a.join(','); reached = 1;"),
         // a run nested in sort
         "var a = [3, 1, 2, 5, 4]; a.sort(function (x, y) { nosuch(); }); reached = 1;",
         // a constructor that raises
