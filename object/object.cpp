@@ -773,12 +773,6 @@ void ReclaimGarbage(ObjectHeap *s, std::span<ScriptObject *const> garbage, const
     drain(s, sweep);
 }
 
-namespace {
-
-bool is_shared_name(const char *n) { return SharedElementIndex(n) >= 0; }
-
-}  // namespace
-
 char *ElementName(int64_t index) {
     if (index >= 0 && index < SharedElementNames) return const_cast<char *>(SharedElementTexts.text[index]);
     return StrDup(IndexName(index).text);
@@ -786,7 +780,7 @@ char *ElementName(int64_t index) {
 
 bool NameIsOwned(const Property *p) {
     const char *n = p->name;
-    if (!n || n == EmptyName || is_shared_name(n) || PropertyRecordOf(p)->name_interned) return false;
+    if (!n || n == EmptyName || SharedElementIndex(n) >= 0 || PropertyRecordOf(p)->name_interned) return false;
     return (p->flags & NameOwned) || (n[0] >= '0' && n[0] <= '9');
 }
 

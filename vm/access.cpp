@@ -298,7 +298,7 @@ void op_bind_param(Run &run) {
     Machine *s = run.script;
     int position = read_operand(run);
     const char *name = pool_name(run);
-    if (s->frame_top >= 0 && (s->frames[s->frame_top].lean_arguments || s->frames[s->frame_top].awaiting_activation)) {
+    if (s->frame_top >= 0 && runs_without_arguments(s->frames[s->frame_top])) {
         bind_lean_parameter(s, s->frames[s->frame_top], position, name);
         return;
     }

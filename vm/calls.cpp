@@ -554,7 +554,7 @@ CodeFrame *lean_frame(Machine *s, const ScriptObject *activation, const ScriptOb
     for (int i = s->frame_top; i >= 0; i--) {
         CodeFrame &frame = s->frames[i];
         if (frame.lean_arguments && frame.lean_arguments->owner == activation) return &frame;
-        if ((frame.lean_arguments || frame.awaiting_activation) && scope && frame.lean_scope == scope) return &frame;
+        if (runs_without_arguments(frame) && scope && frame.lean_scope == scope) return &frame;
     }
     return nullptr;
 }

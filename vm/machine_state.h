@@ -33,16 +33,23 @@ struct CodeFrame {
     ScriptObject *lean_scope;
     int32_t lean_args_at;
     // Run time, a call made without its activation too (its body names none
-    // of "this", "Global", "arguments" and `eval`): the activation is made
-    // when anything could see it, from `this_value` and the function.
-    // Meanwhile the frame holds the counts the activation would: `this` and
-    // the function when they are counted objects (held_this, held_function).
+    // of "Global", "arguments" and `eval`; one that reads `this` binds it in
+    // its block, `this_binding`): the activation is made when anything could
+    // see it, from `this_value` and the function.  Meanwhile the frame holds
+    // the counts the activation would: `this` and the function when they are
+    // counted objects (held_this, held_function).
     bool awaiting_activation;
     Value this_value;
     Property *this_binding;  // "this" in the block of a body that reads it, or null
     ScriptObject *held_this;
     ScriptObject *held_function;
 };
+
+// A call made without an arguments object, whose arguments wait for their
+// parameters on the operand stack.
+inline bool runs_without_arguments(const CodeFrame &frame) {
+    return frame.lean_arguments || frame.awaiting_activation;
+}
 
 // The hard limits a host sets on each outermost run (vm/limits.h), and
 // where the run in progress stands against them and against its budget.

@@ -18,5 +18,3 @@ ScopeNode *global_scope_node(Machine *s) {
     while (node && node->next) node = node->next;
     return node;
 }
-
-
