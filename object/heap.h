@@ -130,9 +130,12 @@ constexpr int ShapedBlockLimit = 8;
 // A note the engine keeps about a compiled body, found by the body's address.
 // The note goes when the body is freed, so a later body at the same address
 // never inherits it.  Notes sit in sets of two, the one used last first.
+// What the engine derives from the body beside the note (one block from
+// malloc, or null) is freed with it.
 struct CodeNote {
     const int32_t *code;  // null: a free slot
     int32_t note;
+    void *derived;
 };
 constexpr int CodeNoteSets = 256;
 constexpr int CodeNoteWays = 2;
@@ -218,6 +221,9 @@ struct ObjectHeap {
     // Notes about compiled bodies (see CodeNote): CodeNoteSets sets, made
     // when the first body is entered.
     CodeNote (*code_notes)[CodeNoteWays];
+    // Blocks derived from bodies (CodeNote::derived) freed so far: a pointer
+    // to one taken earlier is good while this is unchanged.
+    uint64_t derived_freed;
     // Called before a record marked LeanParam leaves its list, so that the
     // engine can first give the argument it holds a slot of its own.
     void (*lean_parameter_leaving)(ObjectHeap *heap, ScriptObject *scope, Property *binding);

@@ -1225,8 +1225,12 @@ const char *PopScope(ObjectHeap *s) {
 
 void ForgetCodeNote(ObjectHeap *s, const int32_t *code) {
     if (!s->code_notes) return;
-    for (CodeNote &slot : s->code_notes[CodeNoteSet(code)])
-        if (slot.code == code) slot = CodeNote{nullptr, 0};
+    for (CodeNote &slot : s->code_notes[CodeNoteSet(code)]) {
+        if (slot.code != code) continue;
+        if (slot.derived) s->derived_freed++;
+        std::free(slot.derived);
+        slot = CodeNote{nullptr, 0, nullptr};
+    }
 }
 
 void BeginRecordBlock(ObjectHeap *s, int count) {
@@ -1291,6 +1295,10 @@ void FreePools(ObjectHeap *s) {
     s->free_scope_nodes = {};
     s->free_properties = {};
     s->free_objects = {};
+    if (s->code_notes) {
+        for (int set = 0; set < CodeNoteSets; set++)
+            for (CodeNote &slot : s->code_notes[set]) std::free(slot.derived);
+    }
     std::free(s->code_notes);
     s->code_notes = nullptr;
     // Last: every record carved from the block or a slab has been let go above.

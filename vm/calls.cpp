@@ -13,6 +13,7 @@
 #include "object/factory.h"
 #include "platform/fault.h"
 #include "vm/conversions.h"
+#include "vm/body_notes.h"
 #include "vm/limits.h"
 #include "vm/machine.h"
 #include "vm/vm.h"
@@ -96,47 +97,6 @@ struct ArgumentSource {
     int count;
 };
 
-// What a body needs of its call, found once per body by reading its code:
-// the number of parameters it binds, or NeedsArguments when it names
-// `arguments` or `eval`, or redeclares a parameter (a `var` of the name cuts
-// the parameter loose from its argument slot, whose value stays behind).
-// PlainEntry is added when the body begins with a plain entry (below).
-constexpr int32_t NeedsArguments = -1;
-constexpr int32_t PlainEntry = 1 << 16;
-constexpr int32_t ParameterMask = PlainEntry - 1;
-// PureReturn is added to PlainEntry when the body then only computes what it
-// returns (a pure return, below).
-constexpr int32_t PureReturn = 1 << 17;
-// NoActivation is added when the body does not name "Global": nothing it
-// runs can see its activation but through `this`, and a call without an
-// arguments object then makes it only when something else could (see
-// enter_body).  ReadsThis is added when the body names "this".
-constexpr int32_t NoActivation = 1 << 18;
-constexpr int32_t ReadsThis = 1 << 19;
-
-// A plain entry: the body's block (PUSH_SCOPE); then the function's own
-// name bound to the function its hidden holder keeps (PUSH_NAME #holder,
-// DEFINE_VAR name), four placeholders (a function declared without a name)
-// or nothing (a function expression without one); then BIND_PARAM 1 to
-// `parameters`, every name distinct, at most ShapedBlockLimit bindings in
-// all.  Such an entry runs at once when a call needs no arguments object:
-// enter_plainly does what those instructions would.
-constexpr int BindParamWords = 3;
-
-// Where a body's entry puts its own name and its parameters.
-struct EntryLayout {
-    bool named;        // PUSH_NAME #holder, DEFINE_VAR name at words 1 to 4
-    int parameters_at; // the first BIND_PARAM
-    int steps;         // instructions before it
-};
-
-EntryLayout entry_layout(const int32_t *body) {
-    // (A body without a name of its own may begin with a read of a name.)
-    if (body[1] == PUSH_NAME && body[3] == DEFINE_VAR) return {true, 5, 3};
-    if (body[1] == PLACEHOLDER && body[2] == PLACEHOLDER && body[3] == PLACEHOLDER && body[4] == PLACEHOLDER)
-        return {false, 5, 5};
-    return {false, 1, 1};
-}
 
 bool is_plain_entry(Machine *s, const int32_t *body, int32_t parameters) {
     auto name_at = [&](int pc) -> const char * {
@@ -164,265 +124,6 @@ bool is_plain_entry(Machine *s, const int32_t *body, int32_t parameters) {
             if (SameName(names[i], names[j])) return false;
     }
     return true;
-}
-
-// A pure return: past a plain entry, the body only computes from its
-// parameters, `this`, the names the caller's scopes bind (a call sees its
-// caller's scopes past its own), their members and literals, and
-// returns what it computed, with operators and `?:` on the operand stack,
-// forward jumps (`if`, `else`), blocks that bind nothing and returns.  Its
-// code past the entry is at most PureCodeLimit words, and keeps at most
-// PureDepthLimit values.  A DEREF of a value is a step that changes nothing.
-// Nothing of a call of such a body can be seen but its answer, so it can be
-// worked out without making the call (run_pure_return).
-constexpr int PureDepthLimit = 16;
-constexpr int PureCodeLimit = 256;
-
-// The kinds of instruction a pure return is made of.
-enum class PureStep { None, Parameter, Literal, Member, Pass, Binary, Unary, Choice, Jump, JumpIf, Return, ReturnValue };
-
-PureStep pure_step(int32_t op) {
-    switch (op) {
-        case PUSH_NAME: return PureStep::Parameter;
-        case PUSH_NUMBER: case PUSH_STRING: case PUSH_BOOLEAN: case PUSH_NULL: return PureStep::Literal;
-        case GET_MEMBER: return PureStep::Member;
-        case DEREF: case PUSH_SCOPE: case POP_SCOPE: return PureStep::Pass;
-        case ADD: case SUB: case MUL: case DIV: case MOD: case LT: case GT: case LE: case GE: case EQ: case NE:
-        case STRICT_EQ: case STRICT_NE: case BIT_AND: case BIT_OR: case BIT_XOR: case SHL: case SHR: case USHR:
-        case AND: case OR:
-            return PureStep::Binary;
-        case NEG: case NOT: case BIT_NOT: return PureStep::Unary;
-        case CONDITIONAL: return PureStep::Choice;
-        case JUMP: return PureStep::Jump;
-        case JUMP_IF_TRUE: case JUMP_IF_FALSE: return PureStep::JumpIf;
-        case RETURN: return PureStep::Return;
-        case RETURN_VALUE: return PureStep::ReturnValue;
-        default: return PureStep::None;
-    }
-}
-
-// The parameter `name` is, from 0, among the names of a plain entry's
-// BIND_PARAMs (`names`, one every BindParamWords words); -1 for none.
-int parameter_of(const int32_t *names, int32_t parameters, int32_t name) {
-    for (int k = 0; k < parameters; k++)
-        if (names[k * BindParamWords] == name) return k;
-    return -1;
-}
-
-bool is_pure_return(Machine *s, const int32_t *body, int32_t parameters) {
-    int at = entry_layout(body).parameters_at;
-    const int32_t *names = body + at + 2;
-    int from = at + parameters * BindParamWords;
-    // The depth each instruction is reached with (-1: not reached yet).  Jumps
-    // go forward only, so one pass in code order sees every way in first.
-    int depth_at[PureCodeLimit];
-    std::fill(std::begin(depth_at), std::end(depth_at), -1);
-    int depth = 0;  // -1 after an instruction that does not fall through
-    int farthest = 0;  // the farthest jump target
-    int pc = from;
-    for (; body[pc] != END; pc += 1 + operand_count(body[pc])) {
-        if (pc - from + 2 >= PureCodeLimit) return false;
-        int32_t op = body[pc];
-        if (depth_at[pc - from] >= 0) {
-            if (depth >= 0 && depth != depth_at[pc - from]) return false;
-            depth = depth_at[pc - from];
-        }
-        if (depth < 0) continue;  // code no path reaches
-        int target = -1;
-        switch (pure_step(op)) {
-            case PureStep::Parameter: {
-                // Any name but those the call's own scopes bind beside the
-                // parameters: its own name, and the activation's.
-                int32_t name = body[pc + 1];
-                const char *text = s->name_pool[name];
-                bool own_name = entry_layout(body).named && body[4] == name;
-                if (parameter_of(names, parameters, name) < 0 &&
-                    (own_name || text[0] == '#' || SameName(text, "Global") || SameName(text, "arguments")))
-                    return false;
-                [[fallthrough]];
-            }
-            case PureStep::Literal:
-                if (++depth > PureDepthLimit) return false;
-                break;
-            case PureStep::Member:
-            case PureStep::Unary:
-                if (depth < 1) return false;
-                break;
-            case PureStep::Pass:
-                break;
-            case PureStep::Binary:
-                if (depth < 2) return false;
-                depth--;
-                break;
-            case PureStep::Choice:
-                if (depth < 3) return false;
-                depth -= 2;
-                break;
-            case PureStep::JumpIf:
-                if (depth < 1) return false;
-                depth--;
-                target = body[pc + 1];
-                break;
-            case PureStep::Jump:
-                target = body[pc + 1];
-                break;
-            case PureStep::Return:
-                depth = -1;
-                break;
-            case PureStep::ReturnValue:
-                if (depth != 1) return false;
-                depth = -1;
-                break;
-            case PureStep::None:
-                return false;
-        }
-        if (target >= 0) {
-            if (target <= pc || target - from >= PureCodeLimit) return false;
-            farthest = std::max(farthest, target);
-            int &known = depth_at[target - from];
-            if (known >= 0 && known != depth) return false;
-            known = depth;
-            if (op == JUMP) depth = -1;
-        }
-    }
-    return depth < 0 && farthest < pc;  // every path returns before END
-}
-
-Value global_this_value(Machine *s);
-
-// a op b, when the operator's conversions run no script code and make
-// nothing: false otherwise.
-bool pure_binary(Machine *s, int32_t op, Value &a, const Value &b) {
-    if (is(a, ValueType::Number) && is(b, ValueType::Number) &&
-        numbers_operation(op, a.payload.number, b.payload.number, &a))
-        return true;
-    bool objects = is(a, ValueType::Object) || is(b, ValueType::Object);
-    switch (op) {
-        case AND: case OR: case STRICT_EQ: case STRICT_NE:
-            break;
-        case EQ: case NE:
-            // An Object is converted only when compared with a Text or a
-            // Number (a Boolean becomes a Number first).
-            if (objects && !(is(a, ValueType::Object) && is(b, ValueType::Object)) && !is(a, ValueType::Null) &&
-                !is(a, ValueType::Undefined) && !is(b, ValueType::Null) && !is(b, ValueType::Undefined))
-                return false;
-            break;
-        case ADD:
-            return false;  // on anything but two Numbers: conversions, or a new Text
-        default:
-            if (objects) return false;
-    }
-    a = binary_operation(s, op, a, b);
-    return true;
-}
-
-// Works out a call of a pure return on `this_value` (null: the global
-// "this", which a call from a native runs on) and `args`, none of them more
-// than its parameters: *result is what the call would return, *steps the
-// steps it would take (its entry and each instruction run), *last the index
-// of the return it would run last.  False when an
-// operator would convert an Object (which may run script code) or make a
-// Text (`+` only adds Numbers), a member is not an own member of an object
-// or a name is bound nowhere (the read would make it), or the answer is
-// neither a plain value, a Text nor an Object: the call must then be made.
-// A Text or an Object answer is borrowed from where it was read.
-bool run_pure_return(Machine *s, const int32_t *body, int32_t parameters, const Value *this_value, const Value *args,
-                     int argc, Value *result, int *steps, int *last) {
-    EntryLayout layout = entry_layout(body);
-    const int32_t *names = body + layout.parameters_at + 2;
-    int pc = layout.parameters_at + parameters * BindParamWords;
-    int taken = layout.steps + parameters;
-    Value stack[PureDepthLimit];
-    int depth = 0;
-    for (;; taken++) {
-        int32_t op = body[pc];
-        switch (op) {
-            case PUSH_NAME: {
-                // A parameter, `this`, or a name the caller's scopes bind.
-                int32_t name = body[pc + 1];
-                int k = parameter_of(names, parameters, name);
-                if (k >= argc) return false;
-                if (k >= 0) {
-                    stack[depth++] = args[k];
-                } else if (SameName(s->name_pool[name], "this")) {
-                    stack[depth++] = this_value ? *this_value : global_this_value(s);
-                } else {
-                    Property *p = binding_read_quietly(s, name);
-                    if (!p) return false;
-                    stack[depth++] = FollowReference(p->value);
-                }
-                pc += 2;
-                break;
-            }
-            case PUSH_NUMBER:
-                stack[depth++] = number_value(s->number_pool[body[pc + 1]]);
-                pc += 2;
-                break;
-            case PUSH_STRING:
-                stack[depth++] = string_value(s->string_pool[body[pc + 1]]);  // borrowed
-                pc += 2;
-                break;
-            case PUSH_BOOLEAN:
-                stack[depth++] = boolean_value(body[pc + 1] != 0);
-                pc += 2;
-                break;
-            case PUSH_NULL:
-                stack[depth++] = null_value();
-                pc++;
-                break;
-            case GET_MEMBER: {
-                Value &base = stack[depth - 1];
-                if (!is(base, ValueType::Object)) return false;
-                Property *p = member_read_quietly(s, body[pc + 1], base.payload.object);
-                if (!p) return false;
-                base = FollowReference(p->value);
-                pc += 2;
-                break;
-            }
-            case DEREF: case PUSH_SCOPE: case POP_SCOPE:
-                pc++;
-                break;
-            case NEG: case BIT_NOT: {
-                Value &a = stack[depth - 1];
-                if (is(a, ValueType::Object)) return false;
-                a = op == NEG ? number_value(-NumberOf(s, a)) : number_value(~Int32Of(s, a));
-                pc++;
-                break;
-            }
-            case NOT:
-                stack[depth - 1] = boolean_value(!TruthOf(stack[depth - 1]));
-                pc++;
-                break;
-            case CONDITIONAL:
-                depth -= 2;
-                stack[depth - 1] = TruthOf(stack[depth - 1]) ? stack[depth] : stack[depth + 1];
-                pc++;
-                break;
-            case JUMP:
-                pc = body[pc + 1];
-                break;
-            case JUMP_IF_TRUE: case JUMP_IF_FALSE:
-                pc = TruthOf(stack[--depth]) == (op == JUMP_IF_TRUE) ? body[pc + 1] : pc + 2;
-                break;
-            case RETURN:
-                stack[0] = undefined_value();
-                [[fallthrough]];
-            case RETURN_VALUE: {
-                const Value &v = stack[0];
-                if (!is(v, ValueType::Number) && !is(v, ValueType::Boolean) && !is(v, ValueType::Null) &&
-                    !is(v, ValueType::Undefined) && !is(v, ValueType::String) && !is(v, ValueType::Object))
-                    return false;
-                *result = v;
-                *steps = taken + 1;
-                *last = pc;
-                return true;
-            }
-            default:
-                depth--;
-                if (!pure_binary(s, op, stack[depth - 1], stack[depth])) return false;
-                pc++;
-        }
-    }
 }
 
 int32_t read_body_shape(Machine *s, const int32_t *body) {
@@ -471,19 +172,29 @@ int32_t read_body_shape(Machine *s, const int32_t *body) {
     return parameters | PlainEntry | (is_pure_return(s, body, parameters & ParameterMask) ? PureReturn : 0);
 }
 
-int32_t body_shape(Machine *s, const int32_t *body) {
+}  // namespace
+
+CodeNote &code_note(Machine *s, const int32_t *body) {
     if (!s->code_notes) {
         s->code_notes = static_cast<CodeNote(*)[CodeNoteWays]>(std::calloc(CodeNoteSets, sizeof *s->code_notes));
         if (!s->code_notes) throw std::bad_alloc();
     }
     CodeNote *set = s->code_notes[CodeNoteSet(body)];
-    if (set[0].code == body) return set[0].note;
+    if (set[0].code == body) return set[0];
     // The other way's note moves to the front; a new note pushes out the older.
-    CodeNote found = set[1].code == body ? set[1] : CodeNote{body, read_body_shape(s, body)};
+    if (set[1].code == body) {
+        std::swap(set[0], set[1]);
+        return set[0];
+    }
+    CodeNote found{body, read_body_shape(s, body), nullptr};
+    if (set[1].derived) s->derived_freed++;
+    std::free(set[1].derived);
     set[1] = set[0];
     set[0] = found;
-    return found.note;
+    return set[0];
 }
+
+namespace {
 
 // An activation's records after its count: the global object, the
 // arguments object and `this`.
@@ -840,7 +551,8 @@ void op_call(Run &run) {
         return;
     }
     int callee_depth = s->value_stack_top - argc - 1;
-    int32_t shape = body_shape(s, f.payload.code);
+    CodeNote &note = code_note(s, f.payload.code);
+    int32_t shape = note.note;
     // A pure return is worked out without the call, when its steps fall
     // before the next look at the limits.  Its answer is returned as a return
     // returns it: a Text copied, an Object counted and held for the caller.
@@ -848,8 +560,8 @@ void op_call(Run &run) {
         s->frame_top + 1 < TM_MAX_CALL_DEPTH) {
         Value answer;
         int steps = 0, last = 0;
-        if (run_pure_return(s, f.payload.code, shape & ParameterMask, &this_value, s->value_stack + callee_depth + 1,
-                            argc, &answer, &steps, &last) &&
+        if (run_pure_return(s, pure_program(s, note), &this_value, s->value_stack + callee_depth + 1, argc, &answer,
+                            &steps, &last) &&
             s->steps_until_check >= steps) {
             s->steps_until_check -= steps;
             // The instruction run last is the callee's return, as after a
@@ -945,16 +657,10 @@ void op_return(Run &run, bool with_value) {
     if (frame.return_pc < 0) run.returned = true;
 }
 
-namespace {
-
-// What a function entered from a native runs on: the global "this", which
-// call and apply set for the duration of their run.
 Value global_this_value(Machine *s) {
     Property *global_this = FindGlobalThis(s);
     return global_this ? global_this->value : null_value();
 }
-
-}  // namespace
 
 void make_arguments_of_running_call(Machine *s) {
     if (s->frame_top >= 0) make_arguments(s, s->frames[s->frame_top]);
@@ -1024,9 +730,9 @@ PureFunction vm_pure_function(Machine *s, const Value &entry) {
     Property *code = code_property(s, f.payload.object);
     if (!code || !is_code(code->value) || !code->value.payload.code) return {};
     const int32_t *body = code->value.payload.code;
-    int32_t shape = body_shape(s, body);
-    if (shape < 0 || !(shape & PureReturn)) return {};
-    return {body, shape & ParameterMask};
+    CodeNote &note = code_note(s, body);
+    if (note.note < 0 || !(note.note & PureReturn)) return {};
+    return {body, note.note & ParameterMask, pure_program(s, note), s->derived_freed};
 }
 
 bool vm_run_pure_function(Machine *s, const PureFunction &pure, const Value *args, int argc, Value *result) {
@@ -1034,10 +740,13 @@ bool vm_run_pure_function(Machine *s, const PureFunction &pure, const Value *arg
     if (!pure.body || argc > pure.parameters || s->error_flag || s->exit_requested ||
         s->native_depth >= MaxNativeDepth || s->frame_top + 1 >= TM_MAX_CALL_DEPTH)
         return false;
+    // The program is found again when script code that ran since pushed it out.
+    const PureProgram *program = pure.program;
+    if (pure.freed_stamp != s->derived_freed) program = pure_program(s, code_note(s, pure.body));
     int steps = 0, last = 0;
     Value answer;
     // So is one that would meet a look at the limits among its steps.
-    if (!run_pure_return(s, pure.body, pure.parameters, nullptr, args, argc, &answer, &steps, &last) ||
+    if (!run_pure_return(s, program, nullptr, args, argc, &answer, &steps, &last) ||
         is(answer, ValueType::String) || is(answer, ValueType::Object) || s->steps_until_check < steps)
         return false;
     charge_steps(s, steps);  // the steps of an entry nested in a native

@@ -37,18 +37,23 @@ void make_activation_of_running_call(Machine *script);
 // object first.
 void lean_parameter_leaving(ObjectHeap *heap, ScriptObject *scope, Property *binding);
 
-// A function whose body, past its entry, only returns an expression of its
-// parameters and Number literals under binary operators (`return a - b;`),
-// as compare functions of numbers mostly are; `body` is null for any other.
+// A function whose body, past its plain entry, only computes what it
+// returns from its parameters, the names its caller's scopes bind, their
+// members and literals (a pure return: `return a - b;`, as compare
+// functions mostly are); `body` is null for any other.  Its compiled form is
+// good while the Script's count of such forms freed is `freed_stamp`.
+struct PureProgram;
 struct PureFunction {
     const int32_t *body = nullptr;
     int parameters = 0;
+    const PureProgram *program = nullptr;
+    uint64_t freed_stamp = 0;
 };
 PureFunction vm_pure_function(Machine *script, const Value &function);
 
-// A call of such a function on Numbers, worked out without making it: the
-// steps of the call are taken and *result is what it would return.  False,
-// with nothing done, when the call must be made as any other (an argument
-// is not a Number, or the call would stop, fail, or meet a look at the
-// limits among its steps).
+// A call of such a function, worked out without making it: the steps of
+// the call are taken and *result is what it would return, a plain value.
+// False, with nothing done, when the call must be made as any other (a
+// value would need a conversion, the answer is a Text or an Object, or the
+// call would stop, fail, or meet a look at the limits among its steps).
 bool vm_run_pure_function(Machine *script, const PureFunction &pure, const Value *args, int argc, Value *result);

@@ -243,7 +243,8 @@ std::string stopped_at(const std::string &source, int64_t limit) {
 TEST(StepLimit, ACallWorkedOutWithoutTheCallTakesItsSteps) {
     const char *loop = "var t = 0;\nvar i;\nfor (i = 0; i < 30; i++) {\n t = f(i, 2) + t + g(i);\n}\n";
     for (std::string body : {"return (a + B) * 3 % 7;",
-                             "if (a > B) { return a - B; } else if (a < 9) { return 0; } return B > 1 ? a : -a;"}) {
+                             "if (a > B) { return a - B; } else if (a < 9) { return 0; } return B > 1 ? a : -a;",
+                             "if (!(a > B)) { { return -a; } } { return a && B ? a % 5 : ~a; }"}) {
         std::string source =
             "function f(a, b) {\n " + body + "\n}\nfunction g(x) {\n return ((3 * x - 2) * (N ? 2 : 2) + 1) % 7;\n}\n" + loop;
         // (b ? b : b) is b; (q ? b : b) too, but q is bound nowhere.

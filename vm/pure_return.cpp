@@ -1,0 +1,370 @@
+// Pure returns: bodies that only compute what they return, recognised from
+// their code, compiled into a short program of their own, and worked out
+// without making the call.
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+#include <new>
+#include <vector>
+
+#include "vm/body_notes.h"
+#include "vm/conversions.h"
+#include "vm/machine.h"
+
+// A pure return: past a plain entry, the body only computes from its
+// parameters, `this`, the names the caller's scopes bind (a call sees its
+// caller's scopes past its own), their members and literals, and
+// returns what it computed, with operators and `?:` on the operand stack,
+// forward jumps (`if`, `else`), blocks that bind nothing and returns.  Its
+// code past the entry is at most PureCodeLimit words, and keeps at most
+// PureDepthLimit values.  A DEREF of a value is a step that changes nothing.
+// Nothing of a call of such a body can be seen but its answer, so it can be
+// worked out without making the call (run_pure_return).
+constexpr int PureDepthLimit = 16;
+constexpr int PureCodeLimit = 256;
+
+namespace {
+
+
+// The kinds of instruction a pure return is made of.
+enum class PureStep { None, Parameter, Literal, Member, Pass, Binary, Unary, Choice, Jump, JumpIf, Return, ReturnValue };
+
+PureStep pure_step(int32_t op) {
+    switch (op) {
+        case PUSH_NAME: return PureStep::Parameter;
+        case PUSH_NUMBER: case PUSH_STRING: case PUSH_BOOLEAN: case PUSH_NULL: return PureStep::Literal;
+        case GET_MEMBER: return PureStep::Member;
+        case DEREF: case PUSH_SCOPE: case POP_SCOPE: return PureStep::Pass;
+        case ADD: case SUB: case MUL: case DIV: case MOD: case LT: case GT: case LE: case GE: case EQ: case NE:
+        case STRICT_EQ: case STRICT_NE: case BIT_AND: case BIT_OR: case BIT_XOR: case SHL: case SHR: case USHR:
+        case AND: case OR:
+            return PureStep::Binary;
+        case NEG: case NOT: case BIT_NOT: return PureStep::Unary;
+        case CONDITIONAL: return PureStep::Choice;
+        case JUMP: return PureStep::Jump;
+        case JUMP_IF_TRUE: case JUMP_IF_FALSE: return PureStep::JumpIf;
+        case RETURN: return PureStep::Return;
+        case RETURN_VALUE: return PureStep::ReturnValue;
+        default: return PureStep::None;
+    }
+}
+
+// The parameter `name` is, from 0, among the names of a plain entry's
+// BIND_PARAMs (`names`, one every BindParamWords words); -1 for none.
+int parameter_of(const int32_t *names, int32_t parameters, int32_t name) {
+    for (int k = 0; k < parameters; k++)
+        if (names[k * BindParamWords] == name) return k;
+    return -1;
+}
+
+// a op b, when the operator's conversions run no script code and make
+// nothing: false otherwise.
+bool pure_binary(Machine *s, int32_t op, Value &a, const Value &b) {
+    if (is(a, ValueType::Number) && is(b, ValueType::Number) &&
+        numbers_operation(op, a.payload.number, b.payload.number, &a))
+        return true;
+    bool objects = is(a, ValueType::Object) || is(b, ValueType::Object);
+    switch (op) {
+        case AND: case OR: case STRICT_EQ: case STRICT_NE:
+            break;
+        case EQ: case NE:
+            // An Object is converted only when compared with a Text or a
+            // Number (a Boolean becomes a Number first).
+            if (objects && !(is(a, ValueType::Object) && is(b, ValueType::Object)) && !is(a, ValueType::Null) &&
+                !is(a, ValueType::Undefined) && !is(b, ValueType::Null) && !is(b, ValueType::Undefined))
+                return false;
+            break;
+        case ADD:
+            return false;  // on anything but two Numbers: conversions, or a new Text
+        default:
+            if (objects) return false;
+    }
+    a = binary_operation(s, op, a, b);
+    return true;
+}
+
+}  // namespace
+
+bool is_pure_return(Machine *s, const int32_t *body, int32_t parameters) {
+    int at = entry_layout(body).parameters_at;
+    const int32_t *names = body + at + 2;
+    int from = at + parameters * BindParamWords;
+    // The depth each instruction is reached with (-1: not reached yet).  Jumps
+    // go forward only, so one pass in code order sees every way in first.
+    int depth_at[PureCodeLimit];
+    std::fill(std::begin(depth_at), std::end(depth_at), -1);
+    int depth = 0;  // -1 after an instruction that does not fall through
+    int farthest = 0;  // the farthest jump target
+    int pc = from;
+    for (; body[pc] != END; pc += 1 + operand_count(body[pc])) {
+        if (pc - from + 2 >= PureCodeLimit) return false;
+        int32_t op = body[pc];
+        if (depth_at[pc - from] >= 0) {
+            if (depth >= 0 && depth != depth_at[pc - from]) return false;
+            depth = depth_at[pc - from];
+        }
+        if (depth < 0) continue;  // code no path reaches
+        int target = -1;
+        switch (pure_step(op)) {
+            case PureStep::Parameter: {
+                // Any name but those the call's own scopes bind beside the
+                // parameters: its own name, and the activation's.
+                int32_t name = body[pc + 1];
+                const char *text = s->name_pool[name];
+                bool own_name = entry_layout(body).named && body[4] == name;
+                if (parameter_of(names, parameters, name) < 0 &&
+                    (own_name || text[0] == '#' || SameName(text, "Global") || SameName(text, "arguments")))
+                    return false;
+                [[fallthrough]];
+            }
+            case PureStep::Literal:
+                if (++depth > PureDepthLimit) return false;
+                break;
+            case PureStep::Member:
+            case PureStep::Unary:
+                if (depth < 1) return false;
+                break;
+            case PureStep::Pass:
+                break;
+            case PureStep::Binary:
+                if (depth < 2) return false;
+                depth--;
+                break;
+            case PureStep::Choice:
+                if (depth < 3) return false;
+                depth -= 2;
+                break;
+            case PureStep::JumpIf:
+                if (depth < 1) return false;
+                depth--;
+                target = body[pc + 1];
+                break;
+            case PureStep::Jump:
+                target = body[pc + 1];
+                break;
+            case PureStep::Return:
+                depth = -1;
+                break;
+            case PureStep::ReturnValue:
+                if (depth != 1) return false;
+                depth = -1;
+                break;
+            case PureStep::None:
+                return false;
+        }
+        if (target >= 0) {
+            if (target <= pc || target - from >= PureCodeLimit) return false;
+            farthest = std::max(farthest, target);
+            int &known = depth_at[target - from];
+            if (known >= 0 && known != depth) return false;
+            known = depth;
+            if (op == JUMP) depth = -1;
+        }
+    }
+    return depth < 0 && farthest < pc;  // every path returns before END
+}
+
+namespace {
+
+// The steps of a pure return's compiled form.  A name is resolved once: a
+// parameter by its position, `this`, or a name looked up along the scope
+// chain; a DEREF or a scope step that only falls through is folded into the
+// step before it, which counts it.
+enum class PureKind : uint8_t {
+    Parameter, This, Name, Number, String, Boolean, Null, Member,
+    Pass, Unary, Not, Binary, Choice, Jump, JumpIfTrue, JumpIfFalse, Return, ReturnValue
+};
+
+struct PureOp {
+    PureKind kind;
+    uint8_t count;     // instructions it stands for: itself and those folded into it
+    int16_t unused;
+    int32_t operand;   // opcode, parameter position, name or literal index, step of a jump, pc of a return
+    double number;     // a Number literal
+};
+
+}  // namespace
+
+struct PureProgram {
+    int32_t entry_steps;  // the steps of the plain entry
+    int32_t count;
+    PureOp ops[];
+};
+
+namespace {
+
+// True for a step that always goes on to the next one.
+bool falls_through(PureKind kind) {
+    switch (kind) {
+        case PureKind::Jump: case PureKind::JumpIfTrue: case PureKind::JumpIfFalse: case PureKind::Return:
+        case PureKind::ReturnValue:
+            return false;
+        default:
+            return true;
+    }
+}
+
+// The compiled form of a pure return of `parameters` parameters.
+PureProgram *compile_pure_return(Machine *s, const int32_t *body, int32_t parameters) {
+    EntryLayout layout = entry_layout(body);
+    const int32_t *names = body + layout.parameters_at + 2;
+    int from = layout.parameters_at + parameters * BindParamWords;
+    int end = from;
+    while (body[end] != END) end += 1 + operand_count(body[end]);
+    // Where jumps land: an instruction there is never folded away.
+    std::vector<bool> target(static_cast<size_t>(end - from + 1));
+    for (int pc = from; pc < end; pc += 1 + operand_count(body[pc]))
+        if (pure_step(body[pc]) == PureStep::Jump || pure_step(body[pc]) == PureStep::JumpIf)
+            target[static_cast<size_t>(body[pc + 1] - from)] = true;
+    std::vector<PureOp> ops;
+    std::vector<int> op_at(static_cast<size_t>(end - from + 1), -1);  // the step of each instruction
+    for (int pc = from; pc < end; pc += 1 + operand_count(body[pc])) {
+        int32_t op = body[pc];
+        bool landed = target[static_cast<size_t>(pc - from)];
+        if (pure_step(op) == PureStep::Pass && !landed && !ops.empty() && falls_through(ops.back().kind) &&
+            ops.back().count < UINT8_MAX) {
+            ops.back().count++;
+            continue;
+        }
+        op_at[static_cast<size_t>(pc - from)] = static_cast<int>(ops.size());
+        PureOp step{PureKind::Pass, 1, 0, op, 0.0};
+        switch (op) {
+            case PUSH_NAME: {
+                int32_t name = body[pc + 1];
+                int k = parameter_of(names, parameters, name);
+                step.kind = k >= 0 ? PureKind::Parameter
+                                   : SameName(s->name_pool[name], "this") ? PureKind::This : PureKind::Name;
+                step.operand = k >= 0 ? k : name;
+                break;
+            }
+            case PUSH_NUMBER:
+                step.kind = PureKind::Number;
+                step.number = s->number_pool[body[pc + 1]];
+                break;
+            case PUSH_STRING: step.kind = PureKind::String; step.operand = body[pc + 1]; break;
+            case PUSH_BOOLEAN: step.kind = PureKind::Boolean; step.operand = body[pc + 1] != 0; break;
+            case PUSH_NULL: step.kind = PureKind::Null; break;
+            case GET_MEMBER: step.kind = PureKind::Member; step.operand = body[pc + 1]; break;
+            case NEG: case BIT_NOT: step.kind = PureKind::Unary; break;
+            case NOT: step.kind = PureKind::Not; break;
+            case CONDITIONAL: step.kind = PureKind::Choice; break;
+            case JUMP: step.kind = PureKind::Jump; step.operand = body[pc + 1]; break;
+            case JUMP_IF_TRUE: step.kind = PureKind::JumpIfTrue; step.operand = body[pc + 1]; break;
+            case JUMP_IF_FALSE: step.kind = PureKind::JumpIfFalse; step.operand = body[pc + 1]; break;
+            case RETURN: step.kind = PureKind::Return; step.operand = pc; break;
+            case RETURN_VALUE: step.kind = PureKind::ReturnValue; step.operand = pc; break;
+            default:
+                if (pure_step(op) == PureStep::Binary) step.kind = PureKind::Binary;
+                break;
+        }
+        ops.push_back(step);
+    }
+    // Jumps go to the step of the instruction they land on.
+    for (PureOp &step : ops)
+        if (step.kind == PureKind::Jump || step.kind == PureKind::JumpIfTrue || step.kind == PureKind::JumpIfFalse)
+            step.operand = op_at[static_cast<size_t>(step.operand - from)];
+    auto *program =
+        static_cast<PureProgram *>(std::malloc(sizeof(PureProgram) + sizeof(PureOp) * ops.size()));
+    if (!program) throw std::bad_alloc();
+    program->entry_steps = layout.steps + parameters;
+    program->count = static_cast<int32_t>(ops.size());
+    std::copy(ops.begin(), ops.end(), program->ops);
+    return program;
+}
+
+}  // namespace
+
+const PureProgram *compile_pure_program(Machine *s, CodeNote &note) {
+    auto *program = compile_pure_return(s, note.code, note.note & ParameterMask);
+    note.derived = program;
+    return program;
+}
+
+bool run_pure_return(Machine *s, const PureProgram *program, const Value *this_value, const Value *args, int argc,
+                     Value *result, int *steps, int *last) {
+    Value stack[PureDepthLimit];
+    int depth = 0;
+    int taken = program->entry_steps;
+    for (const PureOp *step = program->ops;; step++) {
+        taken += step->count;
+        switch (step->kind) {
+            case PureKind::Parameter:
+                if (step->operand >= argc) return false;
+                stack[depth++] = args[step->operand];
+                break;
+            case PureKind::This:
+                stack[depth++] = this_value ? *this_value : global_this_value(s);
+                break;
+            case PureKind::Name: {
+                // A name the caller's scopes bind.
+                Property *p = binding_read_quietly(s, step->operand);
+                if (!p) return false;
+                stack[depth++] = FollowReference(p->value);
+                break;
+            }
+            case PureKind::Number: stack[depth++] = number_value(step->number); break;
+            case PureKind::String: stack[depth++] = string_value(s->string_pool[step->operand]); break;  // borrowed
+            case PureKind::Boolean: stack[depth++] = boolean_value(step->operand != 0); break;
+            case PureKind::Null: stack[depth++] = null_value(); break;
+            case PureKind::Member: {
+                Value &base = stack[depth - 1];
+                if (!is(base, ValueType::Object)) return false;
+                ScriptObject *o = base.payload.object;
+                const MemberLookup &remembered = member_lookup(s, step->operand, o);
+                Property *p = remembered.name == step->operand && Recalls(remembered.found, o)
+                                  ? remembered.found.property
+                                  : member_read_quietly(s, step->operand, o);
+                if (!p) return false;
+                base = FollowReference(p->value);
+                break;
+            }
+            case PureKind::Pass:
+                break;
+            case PureKind::Unary: {
+                Value &a = stack[depth - 1];
+                if (is(a, ValueType::Object)) return false;
+                a = step->operand == NEG ? number_value(-NumberOf(s, a)) : number_value(~Int32Of(s, a));
+                break;
+            }
+            case PureKind::Not:
+                stack[depth - 1] = boolean_value(!TruthOf(stack[depth - 1]));
+                break;
+            case PureKind::Binary: {
+                depth--;
+                Value &a = stack[depth - 1];
+                const Value &b = stack[depth];
+                if (is(a, ValueType::Number) && is(b, ValueType::Number) &&
+                    numbers_operation(step->operand, a.payload.number, b.payload.number, &a))
+                    break;
+                if (!pure_binary(s, step->operand, a, b)) return false;
+                break;
+            }
+            case PureKind::Choice:
+                depth -= 2;
+                stack[depth - 1] = TruthOf(stack[depth - 1]) ? stack[depth] : stack[depth + 1];
+                break;
+            case PureKind::Jump:
+                step = program->ops + step->operand - 1;
+                break;
+            case PureKind::JumpIfTrue: case PureKind::JumpIfFalse: {
+                const Value &c = stack[--depth];
+                bool truth = is(c, ValueType::Boolean) ? c.payload.number != 0 : TruthOf(c);
+                if (truth == (step->kind == PureKind::JumpIfTrue)) step = program->ops + step->operand - 1;
+                break;
+            }
+            case PureKind::Return:
+                stack[0] = undefined_value();
+                [[fallthrough]];
+            case PureKind::ReturnValue: {
+                const Value &v = stack[0];
+                if (!is(v, ValueType::Number) && !is(v, ValueType::Boolean) && !is(v, ValueType::Null) &&
+                    !is(v, ValueType::Undefined) && !is(v, ValueType::String) && !is(v, ValueType::Object))
+                    return false;
+                *result = v;
+                *steps = taken;
+                *last = step->operand;
+                return true;
+            }
+        }
+    }
+}
