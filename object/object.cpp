@@ -891,6 +891,22 @@ Property *FindVisibleElement(uint32_t element, ScriptObject *o) {
     return own_known ? FindProperty(name, o->prototype) : FindVisibleProperty(name, o);
 }
 
+Property *FindOwnElement(uint32_t element, ScriptObject *o) {
+    if (!o) return nullptr;
+    const PropertyIndex *index =
+        record_of(o)->property_count >= IndexedListLength ? ListIndex(o) : short_list_index(o);
+    if (index) {
+        // The table's entry is the first record of the name in list order.
+        bool known = false;
+        Property *p = IndexFindElement(index, element, known);
+        if (known) return p;
+    }
+    char formatted[24];
+    const char *name = element < SharedElementNames ? SharedElementTexts.text[element] : formatted;
+    if (element >= SharedElementNames) FormatDecimal(formatted, element);
+    return FindOwnProperty(name, o);
+}
+
 Property *FindOwnLength(ScriptObject *o) {
     if (!o) return nullptr;
     if (const PropertyIndex *index = ListIndex(o)) return index->length;

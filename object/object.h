@@ -321,6 +321,8 @@ Property *FindVisibleProperty(const char *name, ScriptObject *object);
 // array of a few elements, finds it in its index's element table, without
 // formatting the name.
 Property *FindVisibleElement(uint32_t element, ScriptObject *object);
+// FindOwnProperty for the name of element `element`, by the same table.
+Property *FindOwnElement(uint32_t element, ScriptObject *object);
 // FindOwnProperty("length", object), from the list's index when it has one.
 Property *FindOwnLength(ScriptObject *object);
 Property *FindInternalProperty(const char *name, ScriptObject *object);

@@ -511,6 +511,17 @@ const char *element_name(Machine *s, const Value &key, char *number_text) {
 // The own record of `name` on `o`, made (shadowing an inherited one) when
 // the object takes it; null when it is refused.  A String key's text becomes
 // the new record's name and `key` is then cleared.
+// element_record for a whole-Number key: `found` is what FindVisibleElement
+// found for it, which is not the object's own.
+Property *element_record_at(Machine *s, ScriptObject *o, uint32_t element, Property *found) {
+    if (found && is_own_property(found, o)) return found;
+    Property *own = found ? nullptr : FindOwnElement(element, o);
+    bool can_put = found ? !(found->flags & ReadOnly) : !(own && (own->flags & ReadOnly));
+    if (!can_put) return found;
+    char *own_name = ElementName(element);
+    return found ? shadow_inherited(s, own_name, found, 0, o) : PrependProperty(s, own_name, null_value(), 0, o);
+}
+
 Property *element_record(Machine *s, ScriptObject *o, const char *name, Value &key) {
     Property *p = FindVisibleProperty(name, o);
     if (p && is_own_property(p, o)) return p;
@@ -526,7 +537,7 @@ Property *element_record(Machine *s, ScriptObject *o, const char *name, Value &k
 
 }  // namespace
 
-void op_get_element_searched(Run &run, bool own_element_missed) {
+void op_get_element_searched(Run &run, bool own_element_missed, Property *found) {
     Machine *s = run.script;
     if (!need_values(run, 2)) return;
     Value key = take_value(run);
@@ -536,13 +547,18 @@ void op_get_element_searched(Run &run, bool own_element_missed) {
         drop_owned(key);
         return;
     }
-    // A whole-number key names an element: an own one is found by its index.
-    if (Value k = FollowReference(key); !own_element_missed && is_index_number(k)) {
-        Property *p = FindVisibleElement(static_cast<uint32_t>(k.payload.number), o);
-        if (p && p->owner == o) {
-            push_value(s, reference_value(p));
+    // A whole-number key names an element, found by its index.
+    if (Value k = FollowReference(key); is_index_number(k)) {
+        auto element = static_cast<uint32_t>(k.payload.number);
+        Property *p = own_element_missed ? found : FindVisibleElement(element, o);
+        if (!(p && p->owner == o)) p = element_record_at(s, o, element, p);
+        if (!p) {
+            script_add_message(s, "Could not access or add property");
+            run.pc = -1;
             return;
         }
+        push_value(s, reference_value(p));
+        return;
     }
     Value key_value = is(key, ValueType::Reference) ? owned_copy(key) : key;
     char number_text[24];

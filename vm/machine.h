@@ -279,8 +279,9 @@ inline bool element_below_length(Machine *s, ScriptObject *array, const Property
     return length && is_index_number(length->value) && static_cast<double>(index) < length->value.payload.number;
 }
 // a[b] by the general rules; `own_element_missed` says that b, a whole
-// Number, was already looked up as an own element of a and not found.
-void op_get_element_searched(Run &run, bool own_element_missed);
+// Number, was already looked up as an element of a and `found` (null, or
+// inherited) is what FindVisibleElement found.
+void op_get_element_searched(Run &run, bool own_element_missed, Property *found = nullptr);
 // The usual case first: an object's own element at a whole-Number index.
 inline void op_get_element(Run &run) {
     Machine *s = run.script;
@@ -300,7 +301,7 @@ inline void op_get_element(Run &run) {
                     refer_or_read(run, base, p);
                     return;
                 }
-                op_get_element_searched(run, true);
+                op_get_element_searched(run, true, p);
                 return;
             }
         }
