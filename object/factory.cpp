@@ -19,7 +19,7 @@ constexpr const char *SlotNames[GlobalSlotCount] = {
 
 }  // namespace
 
-Property *RecallGlobal(ObjectHeap *heap, RememberedGlobal &slot, const char *name) {
+Property *RecallGlobalSearched(ObjectHeap *heap, RememberedGlobal &slot, const char *name) {
     ScriptObject *global = &heap->global_record.object;
     Property *p = slot.property;
     // A deleted record is Detached or has been reset; a freed one is caught by the count.

@@ -21,7 +21,15 @@ Property *FindGlobalThis(ObjectHeap *heap);
 // The global object's own property `name`, through `slot`: the record it
 // remembers when that is still valid, else the one looked up now (then
 // remembered).
-Property *RecallGlobal(ObjectHeap *heap, RememberedGlobal &slot, const char *name);
+Property *RecallGlobalSearched(ObjectHeap *heap, RememberedGlobal &slot, const char *name);
+inline Property *RecallGlobal(ObjectHeap *heap, RememberedGlobal &slot, const char *name) {
+    // The usual case first: the record remembered, under the same copy of the name.
+    Property *p = slot.property;
+    if (p && slot.records_freed == heap->records_freed && p->owner == &heap->global_record.object &&
+        !(p->flags & Detached) && p->name == name)
+        return p;
+    return RecallGlobalSearched(heap, slot, name);
+}
 ScriptObject *GetObjectPrototype(ObjectHeap *heap);
 ScriptObject *GetFunctionPrototype(ObjectHeap *heap);
 

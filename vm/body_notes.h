@@ -52,7 +52,14 @@ inline EntryLayout entry_layout(const int32_t *body) {
 // The note kept for `body` (object/heap.h), read from its code the first
 // time; the one found moves to the front of its set.  The reference stays
 // good until the next note is looked up.
-CodeNote &code_note(Machine *script, const int32_t *body);
+CodeNote &code_note_searched(Machine *script, const int32_t *body);
+inline CodeNote &code_note(Machine *script, const int32_t *body) {
+    if (script->code_notes) {
+        CodeNote &first = script->code_notes[CodeNoteSet(body)][0];
+        if (first.code == body) return first;
+    }
+    return code_note_searched(script, body);
+}
 // The shape of `body` (above).
 inline int32_t body_shape(Machine *script, const int32_t *body) { return code_note(script, body).note; }
 // True when the body of `parameters` parameters past its plain entry is a

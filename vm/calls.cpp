@@ -174,7 +174,7 @@ int32_t read_body_shape(Machine *s, const int32_t *body) {
 
 }  // namespace
 
-CodeNote &code_note(Machine *s, const int32_t *body) {
+CodeNote &code_note_searched(Machine *s, const int32_t *body) {
     if (!s->code_notes) {
         s->code_notes = static_cast<CodeNote(*)[CodeNoteWays]>(std::calloc(CodeNoteSets, sizeof *s->code_notes));
         if (!s->code_notes) throw std::bad_alloc();
