@@ -197,7 +197,10 @@ template <class Entry>
         // A scope whose list never held a name with the name's bit passes at once.
         if (!(RecordOf(o)->name_filter & last.filter_bit) || Recalls(last.passed, o)) continue;
         if (Property *p = FindOwnPropertyByInternedNameInFilter(name, o)) {
-            Remember(last.found, o, p);
+            // A hidden name is looked for elsewhere first (op_push_name_searched):
+            // where it was found is never remembered, so PUSH_NAME's short
+            // path never answers for it.
+            if (name[0] != '#') Remember(last.found, o, p);
             return p;
         }
         if (!passed_one) Remember(last.passed, o, nullptr);

@@ -162,9 +162,10 @@ void op_push_name_searched(Run &run);
 // PUSH_NAME finds it; null when the read would make one.  Not for hidden
 // names.
 Property *binding_read_quietly(Machine *script, int index);
-// The usual case first: a plain name bound where it was found last time,
-// in a scope that only scopes whose name filters rule the name out come
-// before, to a value that is not a Reference.
+// The usual case first: a name bound where it was found last time, in a
+// scope that only scopes whose name filters rule the name out come before,
+// to a value that is not a Reference.  (Hidden names are never remembered
+// as found.)
 inline void op_push_name(Run &run) {
     Machine *s = run.script;
     int index = run.code[run.pc];
@@ -173,7 +174,7 @@ inline void op_push_name(Run &run) {
         for (ScopeNode *node = ScopeWithObject(s->scope_chain); node; node = node->outer) {
             if (Recalls(last.found, node->object)) {
                 const Value &v = last.found.property->value;
-                if (is(v, ValueType::Reference) || s->name_pool[index][0] == '#') break;
+                if (is(v, ValueType::Reference)) break;
                 // A read of the value (PUSH_NAME, DEREF) takes both steps at
                 // once when the countdown lets the DEREF run now; a Text is
                 // copied by the DEREF itself.
