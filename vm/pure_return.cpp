@@ -170,9 +170,13 @@ namespace {
 // parameter by its position, `this`, or a name looked up along the scope
 // chain; a DEREF or a scope step that only falls through is folded into the
 // step before it, which counts it.
+// Two steps that always run one after the other are also taken as one: a
+// parameter's member (ParameterMember), and an operator whose answer a
+// conditional jump takes (BinaryJumpIfTrue, BinaryJumpIfFalse).
 enum class PureKind : uint8_t {
-    Parameter, This, Name, Number, String, Boolean, Null, Member,
-    Pass, Unary, Not, Binary, Choice, Jump, JumpIfTrue, JumpIfFalse, Return, ReturnValue
+    Parameter, This, Name, Number, String, Boolean, Null, Member, ParameterMember,
+    Pass, Unary, Not, Binary, BinaryJumpIfTrue, BinaryJumpIfFalse, Choice, Jump, JumpIfTrue, JumpIfFalse, Return,
+    ReturnValue
 };
 
 struct PureOp {
@@ -180,7 +184,10 @@ struct PureOp {
     uint8_t count;     // instructions it stands for: itself and those folded into it
     int16_t unused;
     int32_t operand;   // opcode, parameter position, name or literal index, step of a jump, pc of a return
-    double number;     // a Number literal
+    union {
+        double number;  // a Number literal
+        int32_t second; // the member's name of ParameterMember, the step of BinaryJump...
+    };
 };
 
 }  // namespace
@@ -196,8 +203,8 @@ namespace {
 // True for a step that always goes on to the next one.
 bool falls_through(PureKind kind) {
     switch (kind) {
-        case PureKind::Jump: case PureKind::JumpIfTrue: case PureKind::JumpIfFalse: case PureKind::Return:
-        case PureKind::ReturnValue:
+        case PureKind::Jump: case PureKind::JumpIfTrue: case PureKind::JumpIfFalse: case PureKind::BinaryJumpIfTrue:
+        case PureKind::BinaryJumpIfFalse: case PureKind::Return: case PureKind::ReturnValue:
             return false;
         default:
             return true;
@@ -226,8 +233,23 @@ PureProgram *compile_pure_return(Machine *s, const int32_t *body, int32_t parame
             ops.back().count++;
             continue;
         }
+        // A member of a parameter, or a jump on an operator's answer, joins the
+        // step before when nothing jumps to it.
+        PureKind before = ops.empty() || landed ? PureKind::Pass : ops.back().kind;
+        if (op == GET_MEMBER && before == PureKind::Parameter && ops.back().count < UINT8_MAX) {
+            ops.back().kind = PureKind::ParameterMember;
+            ops.back().second = body[pc + 1];
+            ops.back().count++;
+            continue;
+        }
+        if ((op == JUMP_IF_TRUE || op == JUMP_IF_FALSE) && before == PureKind::Binary && ops.back().count < UINT8_MAX) {
+            ops.back().kind = op == JUMP_IF_TRUE ? PureKind::BinaryJumpIfTrue : PureKind::BinaryJumpIfFalse;
+            ops.back().second = body[pc + 1];
+            ops.back().count++;
+            continue;
+        }
         op_at[static_cast<size_t>(pc - from)] = static_cast<int>(ops.size());
-        PureOp step{PureKind::Pass, 1, 0, op, 0.0};
+        PureOp step{PureKind::Pass, 1, 0, op, {0.0}};
         switch (op) {
             case PUSH_NAME: {
                 int32_t name = body[pc + 1];
@@ -260,9 +282,12 @@ PureProgram *compile_pure_return(Machine *s, const int32_t *body, int32_t parame
         ops.push_back(step);
     }
     // Jumps go to the step of the instruction they land on.
-    for (PureOp &step : ops)
+    for (PureOp &step : ops) {
         if (step.kind == PureKind::Jump || step.kind == PureKind::JumpIfTrue || step.kind == PureKind::JumpIfFalse)
             step.operand = op_at[static_cast<size_t>(step.operand - from)];
+        if (step.kind == PureKind::BinaryJumpIfTrue || step.kind == PureKind::BinaryJumpIfFalse)
+            step.second = op_at[static_cast<size_t>(step.second - from)];
+    }
     auto *program =
         static_cast<PureProgram *>(std::malloc(sizeof(PureProgram) + sizeof(PureOp) * ops.size()));
     if (!program) throw std::bad_alloc();
@@ -279,6 +304,18 @@ const PureProgram *compile_pure_program(Machine *s, CodeNote &note) {
     note.derived = program;
     return program;
 }
+
+namespace {
+
+// The own member a read of the name at `index` on `o` finds when it makes
+// nothing (see member_read_quietly), the one remembered first.
+[[gnu::always_inline]] inline Property *pure_member(Machine *s, int32_t index, ScriptObject *o) {
+    const MemberLookup &remembered = member_lookup(s, index, o);
+    if (remembered.name == index && Recalls(remembered.found, o)) return remembered.found.property;
+    return member_read_quietly(s, index, o);
+}
+
+}  // namespace
 
 bool run_pure_return(Machine *s, const PureProgram *program, const Value *this_value, const Value *args, int argc,
                      Value *result, int *steps, int *last) {
@@ -309,13 +346,18 @@ bool run_pure_return(Machine *s, const PureProgram *program, const Value *this_v
             case PureKind::Member: {
                 Value &base = stack[depth - 1];
                 if (!is(base, ValueType::Object)) return false;
-                ScriptObject *o = base.payload.object;
-                const MemberLookup &remembered = member_lookup(s, step->operand, o);
-                Property *p = remembered.name == step->operand && Recalls(remembered.found, o)
-                                  ? remembered.found.property
-                                  : member_read_quietly(s, step->operand, o);
+                Property *p = pure_member(s, step->operand, base.payload.object);
                 if (!p) return false;
                 base = FollowReference(p->value);
+                break;
+            }
+            case PureKind::ParameterMember: {
+                if (step->operand >= argc) return false;
+                const Value &base = args[step->operand];
+                if (!is(base, ValueType::Object)) return false;
+                Property *p = pure_member(s, step->second, base.payload.object);
+                if (!p) return false;
+                stack[depth++] = FollowReference(p->value);
                 break;
             }
             case PureKind::Pass:
@@ -337,6 +379,18 @@ bool run_pure_return(Machine *s, const PureProgram *program, const Value *this_v
                     numbers_operation(step->operand, a.payload.number, b.payload.number, &a))
                     break;
                 if (!pure_binary(s, step->operand, a, b)) return false;
+                break;
+            }
+            case PureKind::BinaryJumpIfTrue: case PureKind::BinaryJumpIfFalse: {
+                depth -= 2;
+                Value &a = stack[depth];
+                const Value &b = stack[depth + 1];
+                if (!(is(a, ValueType::Number) && is(b, ValueType::Number) &&
+                      numbers_operation(step->operand, a.payload.number, b.payload.number, &a)) &&
+                    !pure_binary(s, step->operand, a, b))
+                    return false;
+                bool truth = is(a, ValueType::Boolean) ? a.payload.number != 0 : TruthOf(a);
+                if (truth == (step->kind == PureKind::BinaryJumpIfTrue)) step = program->ops + step->second - 1;
                 break;
             }
             case PureKind::Choice:

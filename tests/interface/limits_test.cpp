@@ -307,8 +307,12 @@ TEST(StepLimit, ACompareFunctionWorkedOutWithoutACallTakesTheStepsOfItsCalls) {
     // function that only subtracts and one that also reads a name bound
     // nowhere (which the read binds) take as many steps.
     for (const char *function : {"function f(x, y) { return x - (N ? y : y); }",
-                                 "f = function (x, y) { return y - (N ? x : x); };"}) {
-        std::string source = std::string(function) + "var a = [5, 3, 9, 1, 7, 2, 8, 6, 4, 0]; a.sort(f);";
+                                 "f = function (x, y) { return y - (N ? x : x); };",
+                                 "function f(x, y) { if (x.k != y.k) { return x.k - (N ? y.k : y.k); } return 0; }"}) {
+        std::string source = std::string(function) + "var a = [5, 3, 9, 1, 7, 2, 8, 6, 4, 0];";
+        if (std::string(function).find("x.k") != std::string::npos)
+            source += "var i; for (i = 0; i < a.length; i++) { a[i] = {k: a[i] % 4}; }";
+        source += "a.sort(f);";
         std::string pure = source, called = source;
         pure.replace(pure.find('N'), 1, "x");
         called.replace(called.find('N'), 1, "q");
