@@ -12,8 +12,8 @@
 
 #include "object/factory.h"
 #include "platform/fault.h"
-#include "vm/conversions.h"
 #include "vm/body_notes.h"
+#include "vm/conversions.h"
 #include "vm/limits.h"
 #include "vm/machine.h"
 #include "vm/vm.h"
@@ -96,7 +96,6 @@ struct ArgumentSource {
     Value *array;  // null: the stack
     int count;
 };
-
 
 bool is_plain_entry(Machine *s, const int32_t *body, int32_t parameters) {
     auto name_at = [&](int pc) -> const char * {

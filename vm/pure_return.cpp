@@ -25,7 +25,6 @@ constexpr int PureCodeLimit = 256;
 
 namespace {
 
-
 // The kinds of instruction a pure return is made of.
 enum class PureStep { None, Parameter, Literal, Member, Pass, Binary, Unary, Choice, Jump, JumpIf, Return, ReturnValue };
 
@@ -182,11 +181,10 @@ enum class PureKind : uint8_t {
 struct PureOp {
     PureKind kind;
     uint8_t count;     // instructions it stands for: itself and those folded into it
-    int16_t unused;
     int32_t operand;   // opcode, parameter position, name or literal index, step of a jump, pc of a return
     union {
         double number;  // a Number literal
-        int32_t second; // the member's name of ParameterMember, the step of BinaryJump...
+        int32_t second; // ParameterMember's member name, the step a BinaryJump... goes to
     };
 };
 
@@ -249,7 +247,7 @@ PureProgram *compile_pure_return(Machine *s, const int32_t *body, int32_t parame
             continue;
         }
         op_at[static_cast<size_t>(pc - from)] = static_cast<int>(ops.size());
-        PureOp step{PureKind::Pass, 1, 0, op, {0.0}};
+        PureOp step{PureKind::Pass, 1, op, {0.0}};
         switch (op) {
             case PUSH_NAME: {
                 int32_t name = body[pc + 1];
