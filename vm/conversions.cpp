@@ -79,7 +79,7 @@ bool IsNegativeInfinity(double d) { return IsInfinite(d) && (bits_of(d) & SignMa
 bool IsPositiveZero(double d) { return bits_of(d) == 0; }
 bool IsNegativeZero(double d) { return bits_of(d) == SignMask; }
 
-int32_t IntFromNumber(double n) {
+int32_t IntFromWideNumber(double n) {
     if (IsNaN(n) || IsInfinite(n) || std::fabs(n) >= 9223372036854775808.0) return 0;
     int64_t wide = static_cast<int64_t>(n);
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(wide)));

@@ -43,8 +43,12 @@ int abstract_equals(Machine *script, Value x, Value y);
 int strict_equals(Value x, Value y);
 
 // Truncates toward zero to 64 bits and keeps the low 32; NaN, infinities and
-// magnitudes of 2^63 or more give 0.
-int32_t IntFromNumber(double n);
+// magnitudes of 2^63 or more give 0.  A Number within 32 bits is only
+// truncated.
+int32_t IntFromWideNumber(double n);
+inline int32_t IntFromNumber(double n) {
+    return n > -2147483649.0 && n < 2147483648.0 ? static_cast<int32_t>(n) : IntFromWideNumber(n);
+}
 
 // Shorthands: the double of ToNumber / ToInteger.
 double NumberOfConverted(Machine *script, Value value);
