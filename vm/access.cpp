@@ -274,7 +274,7 @@ void bind_fresh(Machine *s, Property *p, Value v) {
     }
 }
 
-void fill_lean_parameter(Machine *s, CodeFrame &frame, int position, Property *p) {
+void fill_lean_parameter_general(Machine *s, CodeFrame &frame, int position, Property *p) {
     int at = frame.lean_args_at + position - 1;
     if (position < 1 || position > frame.frame_argc || at >= s->value_stack_top) {
         p->flags = NotOwned;

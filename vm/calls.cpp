@@ -285,7 +285,11 @@ CodeFrame *lean_frame(Machine *s, const ScriptObject *activation, const ScriptOb
     if (s->steps_until_check < layout.steps + parameters) return false;
     *holder = nullptr;
     if (layout.named) {
-        *holder = hidden_global(s, body[2], s->name_pool[body[2]]);
+        // The holder remembered is taken at once; any other is looked up.
+        int index = body[2];
+        const char *name = s->name_pool[index];
+        *holder = index < s->hidden_slot_count ? RecallGlobal(s, s->hidden_slots[index], name) : nullptr;
+        if (!*holder) *holder = hidden_global(s, index, name);
         if (!*holder) return false;
         if (is((*holder)->value, ValueType::Reference)) *holder = (*holder)->value.payload.property;
     }

@@ -146,8 +146,19 @@ void define_binding(Machine *script, Property *binding, Value value);
 void bind_fresh(Machine *script, Property *binding, Value value);
 // Binds parameter `position` of a call made without an arguments object:
 // `binding`, fresh (null, flags 0), takes its argument from where it waits
-// on the operand stack, or stays null when the call passed none.
-void fill_lean_parameter(Machine *script, CodeFrame &frame, int position, Property *binding);
+// on the operand stack, or stays null when the call passed none.  A Number
+// moves in at once; anything else goes the general way.
+void fill_lean_parameter_general(Machine *script, CodeFrame &frame, int position, Property *binding);
+inline void fill_lean_parameter(Machine *s, CodeFrame &frame, int position, Property *binding) {
+    int at = frame.lean_args_at + position - 1;
+    if (position <= frame.frame_argc && at < s->value_stack_top && is(s->value_stack[at], ValueType::Number)) {
+        binding->value = s->value_stack[at];
+        s->value_stack[at] = null_value();
+        binding->flags |= LeanParam | static_cast<uint32_t>(position) << LeanPositionShift;
+        return;
+    }
+    fill_lean_parameter_general(s, frame, position, binding);
+}
 
 // Drops one count of an object handed out of the engine; an object that
 // nothing else holds keeps count 0 (the receiver's reference).
