@@ -511,9 +511,6 @@ const char *element_name(Machine *s, const Value &key, char *number_text) {
     return number_text;
 }
 
-// The own record of `name` on `o`, made (shadowing an inherited one) when
-// the object takes it; null when it is refused.  A String key's text becomes
-// the new record's name and `key` is then cleared.
 // element_record for a whole-Number key: `found` is what FindVisibleElement
 // found for it, which is not the object's own.
 Property *element_record_at(Machine *s, ScriptObject *o, uint32_t element, Property *found) {
@@ -525,6 +522,9 @@ Property *element_record_at(Machine *s, ScriptObject *o, uint32_t element, Prope
     return found ? shadow_inherited(s, own_name, found, 0, o) : PrependProperty(s, own_name, null_value(), 0, o);
 }
 
+// The own record of `name` on `o`, made (shadowing an inherited one) when
+// the object takes it; null when it is refused.  A String key's text becomes
+// the new record's name and `key` is then cleared.
 Property *element_record(Machine *s, ScriptObject *o, const char *name, Value &key) {
     Property *p = FindVisibleProperty(name, o);
     if (p && is_own_property(p, o)) return p;

@@ -151,7 +151,8 @@ void bind_fresh(Machine *script, Property *binding, Value value);
 void fill_lean_parameter_general(Machine *script, CodeFrame &frame, int position, Property *binding);
 inline void fill_lean_parameter(Machine *s, CodeFrame &frame, int position, Property *binding) {
     int at = frame.lean_args_at + position - 1;
-    if (position <= frame.frame_argc && at < s->value_stack_top && is(s->value_stack[at], ValueType::Number)) {
+    if (position >= 1 && position <= frame.frame_argc && at < s->value_stack_top &&
+        is(s->value_stack[at], ValueType::Number)) {
         binding->value = s->value_stack[at];
         s->value_stack[at] = null_value();
         binding->flags |= LeanParam | static_cast<uint32_t>(position) << LeanPositionShift;
