@@ -172,3 +172,24 @@ print(isNone(null) + " " + isNone(undefined) + " " + isNone(0) + " " + isNone(r1
 print(describe(true) + " " + describe(false) + " " + describe(1) + "\n");
 print(loose("3", 3) + " / " + loose(true, 2) + " / " + loose(null, 0) + " / " + loose("x", "y") + "\n");
 print(loose(o, 6) + " / " + loose(r1, r1) + " / " + strict(r1, r1) + " " + strict(NaN, 1) + " " + strict("a", "a") + "\n");
+// Members of parameters compared and branched on, with Texts, null, missing
+// arguments and members a read would make; a branch into a block.
+function order(p, q) {
+    if (p.k < q.k) {
+        return -1;
+    }
+    if (p.k != q.k) {
+        { return p.k > q.k ? 1 : 0; }
+    }
+    return p.n - q.n;
+}
+var rows = [{k: "b", n: 1}, {k: "a", n: 2}, {k: "b", n: 0}, {k: null, n: 3}, {k: 2, n: 4}];
+print(order(rows[0], rows[1]) + " " + order(rows[1], rows[0]) + " " + order(rows[0], rows[2]) + " " +
+      order(rows[3], rows[4]) + " " + order(rows[4], rows[3]) + "\n");
+print(order(rows[0]) + " " + order(rows[0], {n: 5}) + "\n");
+rows.sort(order);
+keys = "";
+for (i = 0; i < rows.length; i++) {
+    keys = keys + rows[i].k + rows[i].n + " ";
+}
+print(keys + "\n");
