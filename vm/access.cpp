@@ -144,19 +144,13 @@ void store_number(Machine *s, Property *p, double number) {
     ReleaseValue(s, old);
 }
 
-// A function's body looks up its own hidden holder at every entry, so the
-// record is remembered per name.
-[[gnu::noinline]] Property *hidden_global(Machine *s, int index, const char *name) {
-    if (index >= s->hidden_slot_count) {
-        int count = std::max(index + 1, s->hidden_slot_count * 2);
-        auto *slots = static_cast<RememberedGlobal *>(std::realloc(s->hidden_slots, sizeof(RememberedGlobal) * count));
-        if (!slots) throw std::bad_alloc();
-        for (int i = s->hidden_slot_count; i < count; i++) slots[i] = {nullptr, 0};
-        s->hidden_slots = slots;
-        s->hidden_slot_count = count;
-    }
-    if (Property *p = RecallGlobal(s, s->hidden_slots[index], name)) return p;
-    return FindProperty(name, &s->global_record.object);
+void grow_hidden_slots(Machine *s, int index) {
+    int count = std::max(index + 1, s->hidden_slot_count * 2);
+    auto *slots = static_cast<RememberedGlobal *>(std::realloc(s->hidden_slots, sizeof(RememberedGlobal) * count));
+    if (!slots) throw std::bad_alloc();
+    for (int i = s->hidden_slot_count; i < count; i++) slots[i] = {nullptr, 0};
+    s->hidden_slots = slots;
+    s->hidden_slot_count = count;
 }
 
 namespace {

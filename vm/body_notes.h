@@ -51,7 +51,8 @@ inline EntryLayout entry_layout(const int32_t *body) {
 
 // The note kept for `body` (object/heap.h), read from its code the first
 // time; the one found moves to the front of its set.  The reference stays
-// good until the next note is looked up.
+// good until the next note is looked up.  (code_note_searched looks past the
+// front note of the set, which code_note has looked at.)
 CodeNote &code_note_searched(Machine *script, const int32_t *body);
 inline CodeNote &code_note(Machine *script, const int32_t *body) {
     if (script->code_notes) {

@@ -179,7 +179,6 @@ CodeNote &code_note_searched(Machine *s, const int32_t *body) {
         if (!s->code_notes) throw std::bad_alloc();
     }
     CodeNote *set = s->code_notes[CodeNoteSet(body)];
-    if (set[0].code == body) return set[0];
     // The other way's note moves to the front; a new note pushes out the older.
     if (set[1].code == body) {
         std::swap(set[0], set[1]);
@@ -285,11 +284,7 @@ CodeFrame *lean_frame(Machine *s, const ScriptObject *activation, const ScriptOb
     if (s->steps_until_check < layout.steps + parameters) return false;
     *holder = nullptr;
     if (layout.named) {
-        // The holder remembered is taken at once; any other is looked up.
-        int index = body[2];
-        const char *name = s->name_pool[index];
-        *holder = index < s->hidden_slot_count ? RecallGlobal(s, s->hidden_slots[index], name) : nullptr;
-        if (!*holder) *holder = hidden_global(s, index, name);
+        *holder = hidden_global(s, body[2], s->name_pool[body[2]]);
         if (!*holder) return false;
         if (is((*holder)->value, ValueType::Reference)) *holder = (*holder)->value.payload.property;
     }

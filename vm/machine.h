@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "vm/machine_state.h"
+#include "object/factory.h"
 #include "object/object.h"
 #include "vm/opcodes.h"
 
@@ -136,7 +137,14 @@ void store_number(Machine *script, Property *property, double number);
 // ---- bindings (access.cpp) ---------------------------------------------------
 
 // The global property a hidden name (a function's holder) stands for, or null.
-Property *hidden_global(Machine *script, int name_index, const char *name);
+// A function's body looks up its own holder at every entry, so the record is
+// remembered per name.
+void grow_hidden_slots(Machine *script, int name_index);
+inline Property *hidden_global(Machine *s, int index, const char *name) {
+    if (index >= s->hidden_slot_count) [[unlikely]] grow_hidden_slots(s, index);
+    if (Property *p = RecallGlobal(s, s->hidden_slots[index], name)) return p;
+    return FindProperty(name, &s->global_record.object);
+}
 // What a `var` declaration does to its binding: stores the value, then resets
 // the flags to what the value asks (keeping whether the name is owned).
 void define_binding(Machine *script, Property *binding, Value value);

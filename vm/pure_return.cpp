@@ -57,11 +57,15 @@ int parameter_of(const int32_t *names, int32_t parameters, int32_t name) {
 }
 
 // a op b, when the operator's conversions run no script code and make
-// nothing: false otherwise.
-bool pure_binary(Machine *s, int32_t op, Value &a, const Value &b) {
-    if (is(a, ValueType::Number) && is(b, ValueType::Number) &&
-        numbers_operation(op, a.payload.number, b.payload.number, &a))
-        return true;
+// nothing: false otherwise.  Two Numbers first, inline; the rest out of line.
+bool pure_binary_general(Machine *s, int32_t op, Value &a, const Value &b);
+[[gnu::always_inline]] inline bool pure_binary(Machine *s, int32_t op, Value &a, const Value &b) {
+    return (is(a, ValueType::Number) && is(b, ValueType::Number) &&
+            numbers_operation(op, a.payload.number, b.payload.number, &a)) ||
+           pure_binary_general(s, op, a, b);
+}
+
+bool pure_binary_general(Machine *s, int32_t op, Value &a, const Value &b) {
     bool objects = is(a, ValueType::Object) || is(b, ValueType::Object);
     switch (op) {
         case AND: case OR: case STRICT_EQ: case STRICT_NE:
@@ -192,7 +196,6 @@ struct PureOp {
 
 struct PureProgram {
     int32_t entry_steps;  // the steps of the plain entry
-    int32_t count;
     PureOp ops[];
 };
 
@@ -226,23 +229,18 @@ PureProgram *compile_pure_return(Machine *s, const int32_t *body, int32_t parame
     for (int pc = from; pc < end; pc += 1 + operand_count(body[pc])) {
         int32_t op = body[pc];
         bool landed = target[static_cast<size_t>(pc - from)];
-        if (pure_step(op) == PureStep::Pass && !landed && !ops.empty() && falls_through(ops.back().kind) &&
-            ops.back().count < UINT8_MAX) {
-            ops.back().count++;
-            continue;
-        }
-        // A member of a parameter, or a jump on an operator's answer, joins the
-        // step before when nothing jumps to it.
-        PureKind before = ops.empty() || landed ? PureKind::Pass : ops.back().kind;
-        if (op == GET_MEMBER && before == PureKind::Parameter && ops.back().count < UINT8_MAX) {
-            ops.back().kind = PureKind::ParameterMember;
-            ops.back().second = body[pc + 1];
-            ops.back().count++;
-            continue;
-        }
-        if ((op == JUMP_IF_TRUE || op == JUMP_IF_FALSE) && before == PureKind::Binary && ops.back().count < UINT8_MAX) {
-            ops.back().kind = op == JUMP_IF_TRUE ? PureKind::BinaryJumpIfTrue : PureKind::BinaryJumpIfFalse;
-            ops.back().second = body[pc + 1];
+        // An instruction nothing jumps to may join the step before: a step
+        // that only falls through, a member of a parameter, a jump on an
+        // operator's answer.
+        PureKind before = ops.empty() ? PureKind::Pass : ops.back().kind;
+        PureKind joined = before;
+        if (op == GET_MEMBER && before == PureKind::Parameter) joined = PureKind::ParameterMember;
+        if (op == JUMP_IF_TRUE && before == PureKind::Binary) joined = PureKind::BinaryJumpIfTrue;
+        if (op == JUMP_IF_FALSE && before == PureKind::Binary) joined = PureKind::BinaryJumpIfFalse;
+        if (!ops.empty() && !landed && ops.back().count < UINT8_MAX &&
+            (joined != before || (pure_step(op) == PureStep::Pass && falls_through(before)))) {
+            if (joined != before) ops.back().second = body[pc + 1];
+            ops.back().kind = joined;
             ops.back().count++;
             continue;
         }
@@ -290,7 +288,6 @@ PureProgram *compile_pure_return(Machine *s, const int32_t *body, int32_t parame
         static_cast<PureProgram *>(std::malloc(sizeof(PureProgram) + sizeof(PureOp) * ops.size()));
     if (!program) throw std::bad_alloc();
     program->entry_steps = layout.steps + parameters;
-    program->count = static_cast<int32_t>(ops.size());
     std::copy(ops.begin(), ops.end(), program->ops);
     return program;
 }
@@ -311,6 +308,11 @@ namespace {
     const MemberLookup &remembered = member_lookup(s, index, o);
     if (remembered.name == index && Recalls(remembered.found, o)) return remembered.found.property;
     return member_read_quietly(s, index, o);
+}
+
+// What a condition makes of a value; mostly a comparison's Boolean.
+[[gnu::always_inline]] inline bool truth_of(const Value &v) {
+    return is(v, ValueType::Boolean) ? v.payload.number != 0 : TruthOf(v);
 }
 
 }  // namespace
@@ -369,28 +371,16 @@ bool run_pure_return(Machine *s, const PureProgram *program, const Value *this_v
             case PureKind::Not:
                 stack[depth - 1] = boolean_value(!TruthOf(stack[depth - 1]));
                 break;
-            case PureKind::Binary: {
+            case PureKind::Binary:
                 depth--;
-                Value &a = stack[depth - 1];
-                const Value &b = stack[depth];
-                if (is(a, ValueType::Number) && is(b, ValueType::Number) &&
-                    numbers_operation(step->operand, a.payload.number, b.payload.number, &a))
-                    break;
-                if (!pure_binary(s, step->operand, a, b)) return false;
+                if (!pure_binary(s, step->operand, stack[depth - 1], stack[depth])) return false;
                 break;
-            }
-            case PureKind::BinaryJumpIfTrue: case PureKind::BinaryJumpIfFalse: {
+            case PureKind::BinaryJumpIfTrue: case PureKind::BinaryJumpIfFalse:
                 depth -= 2;
-                Value &a = stack[depth];
-                const Value &b = stack[depth + 1];
-                if (!(is(a, ValueType::Number) && is(b, ValueType::Number) &&
-                      numbers_operation(step->operand, a.payload.number, b.payload.number, &a)) &&
-                    !pure_binary(s, step->operand, a, b))
-                    return false;
-                bool truth = is(a, ValueType::Boolean) ? a.payload.number != 0 : TruthOf(a);
-                if (truth == (step->kind == PureKind::BinaryJumpIfTrue)) step = program->ops + step->second - 1;
+                if (!pure_binary(s, step->operand, stack[depth], stack[depth + 1])) return false;
+                if (truth_of(stack[depth]) == (step->kind == PureKind::BinaryJumpIfTrue))
+                    step = program->ops + step->second - 1;
                 break;
-            }
             case PureKind::Choice:
                 depth -= 2;
                 stack[depth - 1] = TruthOf(stack[depth - 1]) ? stack[depth] : stack[depth + 1];
@@ -398,12 +388,10 @@ bool run_pure_return(Machine *s, const PureProgram *program, const Value *this_v
             case PureKind::Jump:
                 step = program->ops + step->operand - 1;
                 break;
-            case PureKind::JumpIfTrue: case PureKind::JumpIfFalse: {
-                const Value &c = stack[--depth];
-                bool truth = is(c, ValueType::Boolean) ? c.payload.number != 0 : TruthOf(c);
-                if (truth == (step->kind == PureKind::JumpIfTrue)) step = program->ops + step->operand - 1;
+            case PureKind::JumpIfTrue: case PureKind::JumpIfFalse:
+                if (truth_of(stack[--depth]) == (step->kind == PureKind::JumpIfTrue))
+                    step = program->ops + step->operand - 1;
                 break;
-            }
             case PureKind::Return:
                 stack[0] = undefined_value();
                 [[fallthrough]];
