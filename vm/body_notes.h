@@ -75,6 +75,9 @@ const PureProgram *compile_pure_program(Machine *script, CodeNote &note);
 inline const PureProgram *pure_program(Machine *script, CodeNote &note) {
     return note.derived ? static_cast<const PureProgram *>(note.derived) : compile_pure_program(script, note);
 }
+// When the program only returns an operator's answer on two parameters:
+// true, with its opcode, their positions and the steps a call takes.
+bool pure_operation(const PureProgram *program, int32_t *opcode, int32_t *left, int32_t *right, int32_t *steps);
 // Works out a call of a pure return on `this_value` (null: the global
 // "this", which a call from a native runs on) and `args`, none of them more
 // than its parameters: *result is what the call would return, *steps the

@@ -730,14 +730,25 @@ PureFunction vm_pure_function(Machine *s, const Value &entry) {
     const int32_t *body = code->value.payload.code;
     CodeNote &note = code_note(s, body);
     if (note.note < 0 || !(note.note & PureReturn)) return {};
-    return {body, note.note & ParameterMask, pure_program(s, note), s->derived_freed};
+    PureFunction pure{body, note.note & ParameterMask, pure_program(s, note), s->derived_freed};
+    pure_operation(pure.program, &pure.opcode, &pure.left, &pure.right, &pure.steps);
+    return pure;
 }
 
 bool vm_run_pure_function(Machine *s, const PureFunction &pure, const Value *args, int argc, Value *result) {
     // A call that would stop or fail is made as any other.
-    if (!pure.body || argc > pure.parameters || s->error_flag || s->exit_requested ||
-        s->native_depth >= MaxNativeDepth || s->frame_top + 1 >= TM_MAX_CALL_DEPTH)
+    if (!pure.body || argc > pure.parameters || s->native_depth >= MaxNativeDepth ||
+        s->frame_top + 1 >= TM_MAX_CALL_DEPTH)
         return false;
+    // One operator on two Number arguments, worked out at once.  (An error
+    // or an exit keeps the countdown at zero, below the steps of any call.)
+    if (pure.opcode && pure.left < argc && pure.right < argc && is(args[pure.left], ValueType::Number) &&
+        is(args[pure.right], ValueType::Number) && s->steps_until_check >= pure.steps &&
+        numbers_operation(pure.opcode, args[pure.left].payload.number, args[pure.right].payload.number, result)) {
+        charge_steps(s, pure.steps);
+        return true;
+    }
+    if (s->error_flag || s->exit_requested) return false;
     // The program is found again when script code that ran since pushed it out.
     const PureProgram *program = pure.program;
     if (pure.freed_stamp != s->derived_freed) program = pure_program(s, code_note(s, pure.body));

@@ -173,13 +173,26 @@ namespace {
 // parameter by its position, `this`, or a name looked up along the scope
 // chain; a DEREF or a scope step that only falls through is folded into the
 // step before it, which counts it.
-// Two steps that always run one after the other are also taken as one: a
-// parameter's member (ParameterMember), and an operator whose answer a
-// conditional jump takes (BinaryJumpIfTrue, BinaryJumpIfFalse).
+// Steps that always run one after the other are also taken as one: a
+// parameter's member (ParameterMember); an operator and the operands it
+// takes from a parameter, a parameter's member or a Number literal (its
+// leaves); an operator and the conditional jump that takes its answer
+// (BinaryJumpIfTrue, BinaryJumpIfFalse) or the return of it (BinaryReturn).
 enum class PureKind : uint8_t {
     Parameter, This, Name, Number, String, Boolean, Null, Member, ParameterMember,
-    Pass, Unary, Not, Binary, BinaryJumpIfTrue, BinaryJumpIfFalse, Choice, Jump, JumpIfTrue, JumpIfFalse, Return,
-    ReturnValue
+    Pass, Unary, Not, Binary, BinaryJumpIfTrue, BinaryJumpIfFalse, BinaryReturn, Choice, Jump, JumpIfTrue,
+    JumpIfFalse, Return, ReturnValue
+};
+
+// An operand an operator step reads itself: a parameter, a parameter's
+// member or a Number literal; Pass for one taken from the operand stack.
+struct PureLeaf {
+    PureKind kind = PureKind::Pass;
+    int32_t operand = 0;  // the parameter's position
+    union {
+        double number;   // a Number literal
+        int32_t member;  // the member's name index
+    };
 };
 
 struct PureOp {
@@ -187,9 +200,10 @@ struct PureOp {
     uint8_t count;     // instructions it stands for: itself and those folded into it
     int32_t operand;   // opcode, parameter position, name or literal index, step of a jump, pc of a return
     union {
-        double number;  // a Number literal
-        int32_t second; // ParameterMember's member name, the step a BinaryJump... goes to
+        double number; // a Number literal
+        int32_t second; // ParameterMember's member name, the step a BinaryJump... goes to, BinaryReturn's pc
     };
+    PureLeaf left, right;  // an operator's operands
 };
 
 }  // namespace
@@ -205,11 +219,24 @@ namespace {
 bool falls_through(PureKind kind) {
     switch (kind) {
         case PureKind::Jump: case PureKind::JumpIfTrue: case PureKind::JumpIfFalse: case PureKind::BinaryJumpIfTrue:
-        case PureKind::BinaryJumpIfFalse: case PureKind::Return: case PureKind::ReturnValue:
+        case PureKind::BinaryJumpIfFalse: case PureKind::BinaryReturn: case PureKind::Return:
+        case PureKind::ReturnValue:
             return false;
         default:
             return true;
     }
+}
+
+// The leaf a step that pushes one value stands for; Pass when it is none.
+PureLeaf leaf_of(const PureOp &step) {
+    PureLeaf leaf;
+    if (step.kind == PureKind::Parameter || step.kind == PureKind::ParameterMember || step.kind == PureKind::Number) {
+        leaf.kind = step.kind;
+        leaf.operand = step.operand;
+        if (step.kind == PureKind::Number) leaf.number = step.number;
+        else leaf.member = step.second;
+    }
+    return leaf;
 }
 
 // The compiled form of a pure return of `parameters` parameters.
@@ -225,27 +252,29 @@ PureProgram *compile_pure_return(Machine *s, const int32_t *body, int32_t parame
         if (pure_step(body[pc]) == PureStep::Jump || pure_step(body[pc]) == PureStep::JumpIf)
             target[static_cast<size_t>(body[pc + 1] - from)] = true;
     std::vector<PureOp> ops;
+    std::vector<bool> landed_at;  // whether a jump lands on each step
     std::vector<int> op_at(static_cast<size_t>(end - from + 1), -1);  // the step of each instruction
     for (int pc = from; pc < end; pc += 1 + operand_count(body[pc])) {
         int32_t op = body[pc];
         bool landed = target[static_cast<size_t>(pc - from)];
         // An instruction nothing jumps to may join the step before: a step
-        // that only falls through, a member of a parameter, a jump on an
-        // operator's answer.
+        // that only falls through, a member of a parameter, a jump on or a
+        // return of an operator's answer.
         PureKind before = ops.empty() ? PureKind::Pass : ops.back().kind;
         PureKind joined = before;
         if (op == GET_MEMBER && before == PureKind::Parameter) joined = PureKind::ParameterMember;
         if (op == JUMP_IF_TRUE && before == PureKind::Binary) joined = PureKind::BinaryJumpIfTrue;
         if (op == JUMP_IF_FALSE && before == PureKind::Binary) joined = PureKind::BinaryJumpIfFalse;
+        if (op == RETURN_VALUE && before == PureKind::Binary) joined = PureKind::BinaryReturn;
         if (!ops.empty() && !landed && ops.back().count < UINT8_MAX &&
             (joined != before || (pure_step(op) == PureStep::Pass && falls_through(before)))) {
-            if (joined != before) ops.back().second = body[pc + 1];
+            if (joined == PureKind::BinaryReturn) ops.back().second = pc;
+            else if (joined != before) ops.back().second = body[pc + 1];
             ops.back().kind = joined;
             ops.back().count++;
             continue;
         }
-        op_at[static_cast<size_t>(pc - from)] = static_cast<int>(ops.size());
-        PureOp step{PureKind::Pass, 1, op, {0.0}};
+        PureOp step{PureKind::Pass, 1, op, {0.0}, {}, {}};
         switch (op) {
             case PUSH_NAME: {
                 int32_t name = body[pc + 1];
@@ -275,7 +304,32 @@ PureProgram *compile_pure_return(Machine *s, const int32_t *body, int32_t parame
                 if (pure_step(op) == PureStep::Binary) step.kind = PureKind::Binary;
                 break;
         }
+        // An operator takes the leaves just before it in: its right operand
+        // when nothing jumps to the operator, then its left one when nothing
+        // jumps to the right one either.
+        if (step.kind == PureKind::Binary && !landed && ops.size() >= 1) {
+            if (PureLeaf right = leaf_of(ops.back()); right.kind != PureKind::Pass && ops.back().count < UINT8_MAX) {
+                step.right = right;
+                step.count = static_cast<uint8_t>(step.count + ops.back().count);
+                bool right_landed = landed_at.back();
+                ops.pop_back();
+                landed_at.pop_back();
+                if (PureLeaf left = ops.empty() ? PureLeaf{} : leaf_of(ops.back());
+                    left.kind != PureKind::Pass && !right_landed && step.count + ops.back().count <= UINT8_MAX) {
+                    step.left = left;
+                    step.count = static_cast<uint8_t>(step.count + ops.back().count);
+                    landed = landed_at.back();
+                    ops.pop_back();
+                    landed_at.pop_back();
+                } else {
+                    landed = right_landed;
+                }
+            }
+        }
+        // The first instruction a step stands for is where jumps to it land.
+        op_at[static_cast<size_t>(pc - from)] = static_cast<int>(ops.size());
         ops.push_back(step);
+        landed_at.push_back(landed);
     }
     // Jumps go to the step of the instruction they land on.
     for (PureOp &step : ops) {
@@ -293,6 +347,18 @@ PureProgram *compile_pure_return(Machine *s, const int32_t *body, int32_t parame
 }
 
 }  // namespace
+
+bool pure_operation(const PureProgram *program, int32_t *opcode, int32_t *left, int32_t *right, int32_t *steps) {
+    const PureOp &step = program->ops[0];
+    if (step.kind != PureKind::BinaryReturn || step.left.kind != PureKind::Parameter ||
+        step.right.kind != PureKind::Parameter)
+        return false;
+    *opcode = step.operand;
+    *left = step.left.operand;
+    *right = step.right.operand;
+    *steps = program->entry_steps + step.count;
+    return true;
+}
 
 const PureProgram *compile_pure_program(Machine *s, CodeNote &note) {
     auto *program = compile_pure_return(s, note.code, note.note & ParameterMask);
@@ -313,6 +379,37 @@ namespace {
 // What a condition makes of a value; mostly a comparison's Boolean.
 [[gnu::always_inline]] inline bool truth_of(const Value &v) {
     return is(v, ValueType::Boolean) ? v.payload.number != 0 : TruthOf(v);
+}
+
+// The value of an operator's operand: its leaf, or the top of the operand
+// stack.  False when the call must be made.
+[[gnu::always_inline]] inline bool operand_of(Machine *s, const PureLeaf &leaf, const Value *args, int argc,
+                                              Value *stack, int &depth, Value *v) {
+    switch (leaf.kind) {
+        case PureKind::Pass:
+            *v = stack[--depth];
+            return true;
+        case PureKind::Number:
+            *v = number_value(leaf.number);
+            return true;
+        case PureKind::Parameter:
+            if (leaf.operand >= argc) return false;
+            *v = args[leaf.operand];
+            return true;
+        default: {
+            if (leaf.operand >= argc || !is(args[leaf.operand], ValueType::Object)) return false;
+            Property *p = pure_member(s, leaf.member, args[leaf.operand].payload.object);
+            if (!p) return false;
+            *v = FollowReference(p->value);
+            return true;
+        }
+    }
+}
+
+// True for a value a pure return may answer with.
+bool plain_answer(const Value &v) {
+    return is(v, ValueType::Number) || is(v, ValueType::Boolean) || is(v, ValueType::Null) ||
+           is(v, ValueType::Undefined) || is(v, ValueType::String) || is(v, ValueType::Object);
 }
 
 }  // namespace
@@ -371,16 +468,25 @@ bool run_pure_return(Machine *s, const PureProgram *program, const Value *this_v
             case PureKind::Not:
                 stack[depth - 1] = boolean_value(!TruthOf(stack[depth - 1]));
                 break;
-            case PureKind::Binary:
-                depth--;
-                if (!pure_binary(s, step->operand, stack[depth - 1], stack[depth])) return false;
-                break;
-            case PureKind::BinaryJumpIfTrue: case PureKind::BinaryJumpIfFalse:
-                depth -= 2;
-                if (!pure_binary(s, step->operand, stack[depth], stack[depth + 1])) return false;
-                if (truth_of(stack[depth]) == (step->kind == PureKind::BinaryJumpIfTrue))
+            case PureKind::Binary: case PureKind::BinaryJumpIfTrue: case PureKind::BinaryJumpIfFalse:
+            case PureKind::BinaryReturn: {
+                Value a, b;
+                if (!operand_of(s, step->right, args, argc, stack, depth, &b) ||
+                    !operand_of(s, step->left, args, argc, stack, depth, &a) || !pure_binary(s, step->operand, a, b))
+                    return false;
+                if (step->kind == PureKind::Binary) {
+                    stack[depth++] = a;
+                } else if (step->kind == PureKind::BinaryReturn) {
+                    if (!plain_answer(a)) return false;
+                    *result = a;
+                    *steps = taken;
+                    *last = step->second;
+                    return true;
+                } else if (truth_of(a) == (step->kind == PureKind::BinaryJumpIfTrue)) {
                     step = program->ops + step->second - 1;
+                }
                 break;
+            }
             case PureKind::Choice:
                 depth -= 2;
                 stack[depth - 1] = TruthOf(stack[depth - 1]) ? stack[depth] : stack[depth + 1];
@@ -397,9 +503,7 @@ bool run_pure_return(Machine *s, const PureProgram *program, const Value *this_v
                 [[fallthrough]];
             case PureKind::ReturnValue: {
                 const Value &v = stack[0];
-                if (!is(v, ValueType::Number) && !is(v, ValueType::Boolean) && !is(v, ValueType::Null) &&
-                    !is(v, ValueType::Undefined) && !is(v, ValueType::String) && !is(v, ValueType::Object))
-                    return false;
+                if (!plain_answer(v)) return false;
                 *result = v;
                 *steps = taken;
                 *last = step->operand;

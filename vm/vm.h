@@ -48,6 +48,13 @@ struct PureFunction {
     int parameters = 0;
     const PureProgram *program = nullptr;
     uint64_t freed_stamp = 0;
+    // A body that returns one operator's answer on two of its parameters
+    // (`return y - x;`): the operator's opcode (0 for any other body), the
+    // parameters' positions, and the steps a call takes.
+    int32_t opcode = 0;
+    int32_t left = 0;
+    int32_t right = 0;
+    int32_t steps = 0;
 };
 PureFunction vm_pure_function(Machine *script, const Value &function);
 

@@ -308,13 +308,15 @@ TEST(StepLimit, ACompareFunctionWorkedOutWithoutACallTakesTheStepsOfItsCalls) {
     // nowhere (which the read binds) take as many steps.
     for (const char *function : {"function f(x, y) { return x - (N ? y : y); }",
                                  "f = function (x, y) { return y - (N ? x : x); };",
+                                 "function f(x, y) { return x - N; }", "function f(x, y) { return N - x; }",
+                                 "function f(x, y) { return N < x; }",
                                  "function f(x, y) { if (x.k != y.k) { return x.k - (N ? y.k : y.k); } return 0; }"}) {
         std::string source = std::string(function) + "var a = [5, 3, 9, 1, 7, 2, 8, 6, 4, 0];";
         if (std::string(function).find("x.k") != std::string::npos)
             source += "var i; for (i = 0; i < a.length; i++) { a[i] = {k: a[i] % 4}; }";
         source += "a.sort(f);";
         std::string pure = source, called = source;
-        pure.replace(pure.find('N'), 1, "x");
+        pure.replace(pure.find('N'), 1, std::string(function).find("(N ?") != std::string::npos ? "x" : "y");
         called.replace(called.find('N'), 1, "q");
         EXPECT_EQ(smallest_limit(pure), smallest_limit(called)) << function;
     }

@@ -193,3 +193,21 @@ for (i = 0; i < rows.length; i++) {
     keys = keys + rows[i].k + rows[i].n + " ";
 }
 print(keys + "\n");
+// One operator on two parameters: two Numbers are worked out at once,
+// anything else (a Text, null, a Boolean, a remainder of negatives) as before.
+function down(x, y) {
+    return y - x;
+}
+function rest(x, y) {
+    return x % y;
+}
+function before(x, y) {
+    return x > y;
+}
+var mixed = [3, "10", 7, null, -4, "x", 2.5, true, 8];
+mixed.sort(down);
+var negatives = [-7, 3, 5, -2, 9, 4];
+negatives.sort(rest);
+var words = ["pear", "fig", "apple", 10, "kiwi", 9];
+words.sort(before);
+print(mixed + " / " + negatives + " / " + words + " / " + down(1, 3) + " " + rest(-7, 2) + " " + before("b", "a") + "\n");
