@@ -310,7 +310,8 @@ CodeFrame *lean_frame(Machine *s, const ScriptObject *activation, const ScriptOb
         bind_fresh(s, *binding, *this_value);
         (*binding++)->flags |= ReadOnly | DontEnum | DontDelete;
     }
-    if (layout.named) bind_fresh(s, *binding++, owned_copy(reference_value(holder)));
+    // The function's own name refers to its holder: a Reference, not counted.
+    if (layout.named) (*binding++)->value = reference_value(holder);
     if (parameters > 0) frame.lean_scope = block;
     for (int position = 1; position <= parameters; position++) fill_lean_parameter(s, frame, position, *binding++);
     s->steps_until_check -= steps;

@@ -381,14 +381,11 @@ namespace {
     return is(v, ValueType::Boolean) ? v.payload.number != 0 : TruthOf(v);
 }
 
-// The value of an operator's operand: its leaf, or the top of the operand
-// stack.  False when the call must be made.
-[[gnu::always_inline]] inline bool operand_of(Machine *s, const PureLeaf &leaf, const Value *args, int argc,
-                                              Value *stack, int &depth, Value *v) {
+// The value of an operand an operator step reads itself (see PureLeaf).
+// False when the call must be made.
+[[gnu::always_inline]] inline bool leaf_value(Machine *s, const PureLeaf &leaf, const Value *args, int argc,
+                                              Value *v) {
     switch (leaf.kind) {
-        case PureKind::Pass:
-            *v = stack[--depth];
-            return true;
         case PureKind::Number:
             *v = number_value(leaf.number);
             return true;
@@ -471,9 +468,16 @@ bool run_pure_return(Machine *s, const PureProgram *program, const Value *this_v
             case PureKind::Binary: case PureKind::BinaryJumpIfTrue: case PureKind::BinaryJumpIfFalse:
             case PureKind::BinaryReturn: {
                 Value a, b;
-                if (!operand_of(s, step->right, args, argc, stack, depth, &b) ||
-                    !operand_of(s, step->left, args, argc, stack, depth, &a) || !pure_binary(s, step->operand, a, b))
-                    return false;
+                if (step->right.kind == PureKind::Pass) {
+                    depth -= 2;
+                    if (!pure_binary(s, step->operand, stack[depth], stack[depth + 1])) return false;
+                    a = stack[depth];
+                } else {
+                    if (!leaf_value(s, step->right, args, argc, &b)) return false;
+                    if (step->left.kind == PureKind::Pass) a = stack[--depth];
+                    else if (!leaf_value(s, step->left, args, argc, &a)) return false;
+                    if (!pure_binary(s, step->operand, a, b)) return false;
+                }
                 if (step->kind == PureKind::Binary) {
                     stack[depth++] = a;
                 } else if (step->kind == PureKind::BinaryReturn) {
