@@ -182,14 +182,18 @@ template <class Entry>
 // loop's lookups nothing.)
 [[gnu::always_inline]] inline Property *find_binding(Machine *s, int index, const char *name) {
     NameLookup &last = name_lookup(s, index);
-    if (!last.filter_bit) last.filter_bit = NameFilterBit(name);
+    uint64_t bit = last.filter_bit;
+    if (!bit) {
+        bit = NameFilterBit(name);
+        if (name[0] != '#') last.filter_bit = bit;
+    }
     bool passed_one = false;
     // A block's scope not made yet holds nothing: lookups pass over it.
     for (ScopeNode *node = ScopeWithObject(s->scope_chain); node; node = node->outer) {
         ScriptObject *o = node->object;
         if (Recalls(last.found, o)) return last.found.property;
         // A scope whose list never held a name with the name's bit passes at once.
-        if (!(RecordOf(o)->name_filter & last.filter_bit) || Recalls(last.passed, o)) continue;
+        if (!(RecordOf(o)->name_filter & bit) || Recalls(last.passed, o)) continue;
         if (Property *p = FindOwnPropertyByInternedNameInFilter(name, o)) {
             // A hidden name is looked for elsewhere first (op_push_name_searched):
             // where it was found is never remembered, so PUSH_NAME's short

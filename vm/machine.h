@@ -184,32 +184,44 @@ void op_push_name_searched(Run &run);
 Property *binding_read_quietly(Machine *script, int index);
 // The usual case first: a name bound where it was found last time, in a
 // scope that only scopes whose name filters rule the name out come before,
-// to a value that is not a Reference.  (Hidden names are never remembered
-// as found.)
+// to a value that is not a Reference.  When the innermost scope's filter
+// lets the name through, its list is searched here: mostly the block of a
+// call made since the name was last found (a short list).  Hidden names
+// are never remembered as found and have no filter bit here: they take
+// the search.
 inline void op_push_name(Run &run) {
     Machine *s = run.script;
     int index = run.code[run.pc];
     if (index < s->name_lookup_count) [[likely]] {
-        const NameLookup &last = s->name_lookups[index];
-        for (ScopeNode *node = ScopeWithObject(s->scope_chain); node; node = node->outer) {
+        NameLookup &last = s->name_lookups[index];
+        ScopeNode *first = ScopeWithObject(s->scope_chain);
+        for (ScopeNode *node = first; node; node = node->outer) {
+            Property *p;
             if (Recalls(last.found, node->object)) {
-                const Value &v = last.found.property->value;
-                if (is(v, ValueType::Reference)) break;
-                // A read of the value (PUSH_NAME, DEREF) takes both steps at
-                // once when the countdown lets the DEREF run now; a Text is
-                // copied by the DEREF itself.
-                if (run.code[run.pc + 1] == DEREF && !is(v, ValueType::String) && s->steps_until_check > 0) {
-                    s->steps_until_check--;
-                    run.op_pc = run.pc + 1;
-                    run.pc += 2;
-                    push_value(s, v);
-                    return;
-                }
-                run.pc++;
-                push_value(s, reference_value(last.found.property));
+                p = last.found.property;
+            } else if (RecordOf(node->object)->name_filter & last.filter_bit) {
+                if (node != first) break;
+                p = FindOwnPropertyByInternedNameInFilter(s->name_pool[index], node->object);
+                if (!p) continue;  // the filter let through a name the scope does not bind
+                Remember(last.found, node->object, p);
+            } else {
+                continue;
+            }
+            const Value &v = p->value;
+            if (is(v, ValueType::Reference)) break;
+            // A read of the value (PUSH_NAME, DEREF) takes both steps at
+            // once when the countdown lets the DEREF run now; a Text is
+            // copied by the DEREF itself.
+            if (run.code[run.pc + 1] == DEREF && !is(v, ValueType::String) && s->steps_until_check > 0) {
+                s->steps_until_check--;
+                run.op_pc = run.pc + 1;
+                run.pc += 2;
+                push_value(s, v);
                 return;
             }
-            if (RecordOf(node->object)->name_filter & last.filter_bit) break;
+            run.pc++;
+            push_value(s, reference_value(p));
+            return;
         }
     }
     op_push_name_searched(run);

@@ -84,7 +84,9 @@ struct KeptHolderName {
 struct NameLookup {
     RememberedLookup found;
     RememberedLookup passed;
-    uint64_t filter_bit;  // the name's NameFilterBit; 0 until first needed
+    // The name's NameFilterBit, 0 until first needed; always 0 for a hidden
+    // name, which PUSH_NAME's short path leaves to the search.
+    uint64_t filter_bit;
 };
 
 // The own property a member name was last found as on an object.

@@ -42,3 +42,39 @@ for (i = 0; i < 2; i++) {
     out = out + a.show() + " " + b.show() + " ";
 }
 print(out + "\n");
+// Names found in the block of the call running now, made since the name was
+// last found: recursion alternating between depths, a name of a global whose
+// filter bit the block's own names share, a parameter hidden by a variable
+// of an inner block, repeated parameter names and a with scope.
+function walk(n, acc) {
+    if (n == 0) {
+        return acc;
+    }
+    return walk(n - 1, acc + n) + "," + n;
+}
+var value2 = "global value2";
+function alike(value1) {
+    return value1 + "/" + value2;
+}
+function hidden(p) {
+    var seen = p;
+    if (p > 0) {
+        var p = p * 10;
+        seen = seen + "/" + p;
+    }
+    return seen + "/" + p;
+}
+function twice(a, a) {
+    return a;
+}
+var holder = {value1: "held", w: 3};
+function within(value1) {
+    var r = "";
+    with (holder) {
+        r = value1 + "/" + value2 + "/" + w;
+    }
+    return r + "/" + value1;
+}
+out = walk(4, "") + " " + alike("own") + " " + alike(1) + " " + hidden(2) + " " + hidden(0) + " ";
+out = out + twice(1, 2) + " " + twice(5) + " " + within("param") + " " + walk(1, "x");
+print(out + "\n");
