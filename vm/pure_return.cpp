@@ -467,26 +467,29 @@ bool run_pure_return(Machine *s, const PureProgram *program, const Value *this_v
                 break;
             case PureKind::Binary: case PureKind::BinaryJumpIfTrue: case PureKind::BinaryJumpIfFalse:
             case PureKind::BinaryReturn: {
-                Value a, b;
+                // The answer is made in place, at stack[depth]: a Value
+                // written field by field and then copied whole would wait
+                // for its stores.
                 if (step->right.kind == PureKind::Pass) {
                     depth -= 2;
                     if (!pure_binary(s, step->operand, stack[depth], stack[depth + 1])) return false;
-                    a = stack[depth];
                 } else {
+                    Value b;
                     if (!leaf_value(s, step->right, args, argc, &b)) return false;
-                    if (step->left.kind == PureKind::Pass) a = stack[--depth];
-                    else if (!leaf_value(s, step->left, args, argc, &a)) return false;
-                    if (!pure_binary(s, step->operand, a, b)) return false;
+                    if (step->left.kind == PureKind::Pass) depth--;
+                    else if (!leaf_value(s, step->left, args, argc, &stack[depth])) return false;
+                    if (!pure_binary(s, step->operand, stack[depth], b)) return false;
                 }
+                const Value &answer = stack[depth];
                 if (step->kind == PureKind::Binary) {
-                    stack[depth++] = a;
+                    depth++;
                 } else if (step->kind == PureKind::BinaryReturn) {
-                    if (!plain_answer(a)) return false;
-                    *result = a;
+                    if (!plain_answer(answer)) return false;
+                    *result = answer;
                     *steps = taken;
                     *last = step->second;
                     return true;
-                } else if (truth_of(a) == (step->kind == PureKind::BinaryJumpIfTrue)) {
+                } else if (truth_of(answer) == (step->kind == PureKind::BinaryJumpIfTrue)) {
                     step = program->ops + step->second - 1;
                 }
                 break;
