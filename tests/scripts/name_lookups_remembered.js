@@ -78,3 +78,16 @@ function within(value1) {
 out = walk(4, "") + " " + alike("own") + " " + alike(1) + " " + hidden(2) + " " + hidden(0) + " ";
 out = out + twice(1, 2) + " " + twice(5) + " " + within("param") + " " + walk(1, "x");
 print(out + "\n");
+// The same reads from inside callers whose blocks bind a name with the same
+// filter bit, or the very name (a call sees its caller's bindings).
+function viaAlike(value3) {
+    return alike("via " + value3);
+}
+function shadowing(value2) {
+    return alike("under") + " " + viaAlike(value2);
+}
+out = "";
+for (i = 0; i < 2; i++) {
+    out = out + viaAlike(i) + " " + shadowing("caller's " + i) + " " + alike(i) + " ";
+}
+print(out + "\n");
