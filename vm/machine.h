@@ -184,22 +184,23 @@ void op_push_name_searched(Run &run);
 Property *binding_read_quietly(Machine *script, int index);
 // The usual case first: a name bound where it was found last time, in a
 // scope that only scopes whose name filters rule the name out come before,
-// to a value that is not a Reference.  A scope whose filter lets the name
-// through has its list searched here, and is passed over when the list does
-// not hold the name: mostly the block of a call made since the name was last
-// found (a short list), or one whose names share the name's filter bit.
-// Hidden names are never remembered as found and have no filter bit here:
-// they take the search.
+// to a value that is not a Reference.  When the innermost scope's filter
+// lets the name through, its list is searched here: mostly the block of a
+// call made since the name was last found (a short list).  Hidden names
+// are never remembered as found and have no filter bit here: they take
+// the search.
 inline void op_push_name(Run &run) {
     Machine *s = run.script;
     int index = run.code[run.pc];
     if (index < s->name_lookup_count) [[likely]] {
         NameLookup &last = s->name_lookups[index];
-        for (ScopeNode *node = ScopeWithObject(s->scope_chain); node; node = node->outer) {
+        ScopeNode *first = ScopeWithObject(s->scope_chain);
+        for (ScopeNode *node = first; node; node = node->outer) {
             Property *p;
             if (Recalls(last.found, node->object)) {
                 p = last.found.property;
             } else if (RecordOf(node->object)->name_filter & last.filter_bit) {
+                if (node != first) break;
                 p = FindOwnPropertyByInternedNameInFilter(s->name_pool[index], node->object);
                 if (!p) continue;  // the filter let through a name the scope does not bind
                 Remember(last.found, node->object, p);
