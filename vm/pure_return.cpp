@@ -381,6 +381,17 @@ namespace {
     return is(v, ValueType::Boolean) ? v.payload.number != 0 : TruthOf(v);
 }
 
+// The value of the member named at `member` of parameter `position`.
+// False when the call must be made.
+[[gnu::always_inline]] inline bool parameter_member(Machine *s, int32_t position, int32_t member, const Value *args,
+                                                    int argc, Value *v) {
+    if (position >= argc || !is(args[position], ValueType::Object)) return false;
+    Property *p = pure_member(s, member, args[position].payload.object);
+    if (!p) return false;
+    *v = FollowReference(p->value);
+    return true;
+}
+
 // The value of an operand an operator step reads itself (see PureLeaf).
 // False when the call must be made.
 [[gnu::always_inline]] inline bool leaf_value(Machine *s, const PureLeaf &leaf, const Value *args, int argc,
@@ -393,13 +404,8 @@ namespace {
             if (leaf.operand >= argc) return false;
             *v = args[leaf.operand];
             return true;
-        default: {
-            if (leaf.operand >= argc || !is(args[leaf.operand], ValueType::Object)) return false;
-            Property *p = pure_member(s, leaf.member, args[leaf.operand].payload.object);
-            if (!p) return false;
-            *v = FollowReference(p->value);
-            return true;
-        }
+        default:
+            return parameter_member(s, leaf.operand, leaf.member, args, argc, v);
     }
 }
 
@@ -445,15 +451,10 @@ bool run_pure_return(Machine *s, const PureProgram *program, const Value *this_v
                 base = FollowReference(p->value);
                 break;
             }
-            case PureKind::ParameterMember: {
-                if (step->operand >= argc) return false;
-                const Value &base = args[step->operand];
-                if (!is(base, ValueType::Object)) return false;
-                Property *p = pure_member(s, step->second, base.payload.object);
-                if (!p) return false;
-                stack[depth++] = FollowReference(p->value);
+            case PureKind::ParameterMember:
+                if (!parameter_member(s, step->operand, step->second, args, argc, &stack[depth])) return false;
+                depth++;
                 break;
-            }
             case PureKind::Pass:
                 break;
             case PureKind::Unary: {

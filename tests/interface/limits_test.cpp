@@ -316,7 +316,7 @@ TEST(StepLimit, ACompareFunctionWorkedOutWithoutACallTakesTheStepsOfItsCalls) {
             source += "var i; for (i = 0; i < a.length; i++) { a[i] = {k: a[i] % 4}; }";
         source += "a.sort(f);";
         std::string pure = source, called = source;
-        pure.replace(pure.find('N'), 1, std::string(function).find("(N ?") != std::string::npos ? "x" : "y");
+        pure.replace(pure.find('N'), 1, "y");
         called.replace(called.find('N'), 1, "q");
         EXPECT_EQ(smallest_limit(pure), smallest_limit(called)) << function;
     }
