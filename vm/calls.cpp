@@ -80,6 +80,7 @@ void call_native(Run &run, const Value &f, const Value &this_value, int argc) {
     invoke(s, f, this_value, args.data(), argc, &result);
     push_value(s, result);
     if (is(result, ValueType::Object)) hold_here(run, result.payload.object);
+    if (!is(result, ValueType::Reference)) pass_deref(run);
 }
 
 void grow_frames(Machine *s) {
@@ -347,13 +348,25 @@ bool enter_body(Run &run, ScriptObject *function, const Value &this_value, Argum
         for (int i = 0; i < source.count; i++) push_value(s, source.array[i]);
     }
     CodeFrame &frame = s->frames[++s->frame_top];
-    frame = CodeFrame{};
+    // Field by field: a block fill of the whole frame takes longer to start
+    // than these stores take.  (A field added to the frame is set here too.)
+    static_assert(sizeof(void *) != 8 || sizeof(CodeFrame) == 112);
     frame.return_pc = return_pc;
+    frame.saved_length = 0;
+    frame.saved_capacity = 0;
     frame.frame_argc = source.count;
     frame.stack_depth = stack_depth;
     frame.saved_scope = s->scope_chain;
     frame.saved_code = run.code;
     frame.function = function;
+    frame.lean_arguments = nullptr;
+    frame.lean_scope = nullptr;
+    frame.lean_args_at = 0;
+    frame.awaiting_activation = false;
+    frame.this_value = Value{};
+    frame.this_binding = nullptr;
+    frame.held_this = nullptr;
+    frame.held_function = nullptr;
 
     // A body that reads `this` goes without its activation only when its
     // entry runs at once, with "this" bound in its block.
@@ -572,6 +585,7 @@ void op_call(Run &run) {
             truncate_stack(s, callee_depth);
             if (counted) hold_object(s, run.pc - 2, run.code, answer.payload.object, true);
             push_value(s, answer);
+            pass_deref(run);
             return;
         }
     }
@@ -631,29 +645,34 @@ void op_return(Run &run, bool with_value) {
     // the holder made below takes it over.
     bool counted = is(v, ValueType::Object) && is_counted_object(s, v.payload.object);
     if (counted) RetainObject(s, v.payload.object);
-    CodeFrame frame = s->frames[s->frame_top];
+    // The frame stays in place until the call's scopes are gone (nothing
+    // pushes a frame meanwhile).
+    CodeFrame &frame = s->frames[s->frame_top];
+    int return_pc = frame.return_pc;
+    int32_t *saved_code = frame.saved_code;
     // With the call's stack entries gone, what the call made and no longer
     // holds is reclaimed at once.
     truncate_stack(s, frame.stack_depth);
     pop_scopes_to(s, frame.saved_scope);
     release_frame(s, frame);
     s->frame_top--;
-    run.code = s->code = frame.saved_code;
-    run.pc = frame.return_pc;
+    run.code = s->code = saved_code;
+    run.pc = return_pc;
     if (counted) {
-        if (frame.return_pc >= 0) {
-            hold_object(s, frame.return_pc - 2, frame.saved_code, v.payload.object, true);
+        if (return_pc >= 0) {
+            hold_object(s, return_pc - 2, saved_code, v.payload.object, true);
         } else if (run.outermost) {
             // The host gets the object with the counts the script still
             // holds: what the call released is settled before they are read.
             settle_releases(s, &v, 1);
             hand_over(s, v.payload.object);
         } else {
-            hold_object(s, -1, frame.saved_code, v.payload.object, true);
+            hold_object(s, -1, saved_code, v.payload.object, true);
         }
     }
     push_value(s, v);
-    if (frame.return_pc < 0) run.returned = true;
+    if (return_pc < 0) run.returned = true;
+    else pass_deref(run);
 }
 
 Value global_this_value(Machine *s) {

@@ -337,9 +337,48 @@ inline bool step_with_opcode(Run &run, int32_t opcode) {
     Handler(run, opcode);
     return true;
 }
+// A JUMP next (a loop going round) goes where it leads at once, counted as
+// if it had run, when the countdown to the limits lets it run now and its
+// target is in the code.
+TAMSEL_INLINED_STEP void pass_jump(Run &run) {
+    Machine *s = run.script;
+    if (run.code[run.pc] != JUMP || s->steps_until_check <= 0) return;
+    int target = run.code[run.pc + 1];
+    if (target < 0) return;
+    s->steps_until_check--;
+    run.op_pc = run.pc;
+    run.pc = target;
+    settle_point(s);
+}
+
+// A Boolean a conditional jump takes next (a loop's or an if's condition):
+// the jump is made at once, counted as if it had run, when the countdown to
+// the limits lets it run now and its target is in the code.  True when it
+// was; the caller then leaves nothing on the stack.
+TAMSEL_INLINED_STEP bool pass_jump_if(Run &run, bool truth) {
+    Machine *s = run.script;
+    int32_t next = run.code[run.pc];
+    if ((next != JUMP_IF_FALSE && next != JUMP_IF_TRUE) || s->steps_until_check <= 0) return false;
+    int target = run.code[run.pc + 1];
+    if (target < 0) return false;
+    s->steps_until_check--;
+    run.op_pc = run.pc;
+    if (truth == (next == JUMP_IF_TRUE)) {
+        run.pc = target;
+        settle_point(s);
+    } else {
+        // A for loop's condition held: the JUMP next leads into its body.
+        run.pc += 2;
+        settle_point(s);
+        pass_jump(run);
+    }
+    return true;
+}
+
 // Two operands on top of the stack: `worked_out(opcode, a, b, result)` gives
-// the result at once where it can, and it replaces them; anything else goes
-// through the operators' conversions.
+// the result at once where it can, and it replaces them (or, a Boolean, goes
+// straight to a conditional jump next); anything else goes through the
+// operators' conversions.
 template <class F>
 TAMSEL_INLINED_STEP bool step_operands(Run &run, int32_t opcode, F worked_out) {
     Machine *s = run.script;
@@ -347,6 +386,10 @@ TAMSEL_INLINED_STEP bool step_operands(Run &run, int32_t opcode, F worked_out) {
     if (top - run.base_stack >= 2) [[likely]] {
         Value &a = s->value_stack[top - 2];
         if (Value result; worked_out(opcode, a, s->value_stack[top - 1], result)) {
+            if (is(result, ValueType::Boolean) && pass_jump_if(run, result.payload.number == 1.0)) {
+                s->value_stack_top = top - 2;
+                return true;
+            }
             a = result;
             s->value_stack_top = top - 1;
             return true;
@@ -413,6 +456,8 @@ inline bool pass_pop(Run &run) {
     s->steps_until_check--;
     run.op_pc = run.pc++;
     settle_point(s);
+    // A loop's update ends in the JUMP back to its condition.
+    pass_jump(run);
     return true;
 }
 
@@ -558,16 +603,6 @@ inline bool step_deref(Run &run, int32_t) {
     else top = followed_copy(top);
     return true;
 }
-// A DEREF after an instruction that leaves a value (a literal) finds
-// nothing to do: it is counted and passed over at once when the countdown
-// to the limits lets it run now.
-inline void pass_deref(Run &run) {
-    Machine *s = run.script;
-    if (run.code[run.pc] == DEREF && s->steps_until_check > 0) {
-        s->steps_until_check--;
-        run.op_pc = run.pc++;
-    }
-}
 inline bool step_push_number(Run &run, int32_t) {
     push_value(run.script, number_value(run.script->number_pool[read_operand(run)]));
     pass_deref(run);
@@ -617,8 +652,17 @@ inline bool step_push_scope(Run &run, int32_t) {
     if (!PushLazyScopeFromPool(run.script)) push_block_scope(run.script);
     return true;
 }
+// A loop body's block ends at the loop's continue point, which a JUMP to
+// the loop's update follows: both are passed at once when the countdown to
+// the limits lets them run now.
 inline bool step_pop_scope(Run &run, int32_t) {
-    if (!PopLazyScopeToPool(run.script)) pop_scope(run.script);
+    Machine *s = run.script;
+    if (!PopLazyScopeToPool(s)) pop_scope(s);
+    if (run.code[run.pc] == CONTINUE_POINT && s->steps_until_check > 0) {
+        s->steps_until_check--;
+        run.op_pc = run.pc++;
+        pass_jump(run);
+    }
     return true;
 }
 inline bool step_pop(Run &run, int32_t) {
@@ -646,10 +690,12 @@ inline bool step_new(Run &run, int32_t) {
 }
 inline bool step_push_boolean(Run &run, int32_t) {
     push_value(run.script, boolean_value(read_operand(run) != 0));
+    pass_deref(run);
     return true;
 }
 inline bool step_push_string(Run &run, int32_t) {
     push_value(run.script, string_value(StrDup(run.script->string_pool[read_operand(run)])));
+    pass_deref(run);
     return true;
 }
 inline bool step_instanceof(Run &run, int32_t) {
@@ -669,6 +715,7 @@ inline bool step_void(Run &run, int32_t) {
 }
 inline bool step_push_null(Run &run, int32_t) {
     push_value(run.script, null_value());
+    pass_deref(run);
     return true;
 }
 

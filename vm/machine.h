@@ -89,6 +89,17 @@ inline Value owned_copy(const Value &v) {
 
 inline int32_t read_operand(Run &run) { return run.code[run.pc++]; }
 
+// A DEREF after an instruction that leaves a value, not a Reference (a
+// literal, a call's result), finds nothing to do: it is counted and passed
+// over at once when the countdown to the limits lets it run now.
+inline void pass_deref(Run &run) {
+    Machine *s = run.script;
+    if (run.code[run.pc] == DEREF && s->steps_until_check > 0) {
+        s->steps_until_check--;
+        run.op_pc = run.pc++;
+    }
+}
+
 // ---- scopes (scope_chain.cpp) ------------------------------------------------
 
 inline ScriptObject *innermost_scope(Machine *s) {
@@ -208,7 +219,15 @@ inline void op_push_name(Run &run) {
                 continue;
             }
             const Value &v = p->value;
-            if (is(v, ValueType::Reference)) break;
+            // A binding to another record (a function's own name, bound to
+            // its holder; a parameter bound to its argument slot) stands for
+            // that record.
+            if (is(v, ValueType::Reference)) [[unlikely]] {
+                if (!v.payload.property) break;
+                run.pc++;
+                push_value(s, v);
+                return;
+            }
             // A read of the value (PUSH_NAME, DEREF) takes both steps at
             // once when the countdown lets the DEREF run now; a Text is
             // copied by the DEREF itself.

@@ -10,7 +10,8 @@ void pop_scope(Machine *s) {
 }
 
 void pop_scopes_to(Machine *s, ScopeNode *target) {
-    while (s->scope_chain && s->scope_chain != target && s->scope_chain->next) pop_scope(s);
+    while (s->scope_chain && s->scope_chain != target && s->scope_chain->next)
+        if (!PopLazyScopeToPool(s)) pop_scope(s);
 }
 
 ScopeNode *global_scope_node(Machine *s) {

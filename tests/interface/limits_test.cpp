@@ -322,6 +322,52 @@ TEST(StepLimit, ACompareFunctionWorkedOutWithoutACallTakesTheStepsOfItsCalls) {
     }
 }
 
+// What the Script printed, gathered by the output handler.
+std::string printed;
+void gather(const char *text) { printed += text; }
+
+TEST(StepLimit, InstructionsPassedTogetherTakeTheStepsTheyTakeOneByOne) {
+    // A comparison and the conditional jump after it, a loop's way round (its
+    // block's end, its continue point, its update and the jumps between), a
+    // literal or a call's result and the DEREF after it: slices of one
+    // instruction run them one by one, a whole run may pass them together.
+    // Both must count the same steps and print the same.  (Texts are not
+    // built here: building one counts steps of its own.)
+    const char *const sources[] = {
+        "var t = 0; var i; for (i = 0; i < 9; i++) { t = t + i; } print(t);",
+        "var t = 0; var i = 9; while (i != 0) { i = i - 1; if (i == 4 || i > 6) { t++; } } print(t);",
+        "var i; var j; var n = 0; for (i = 0; i < 4; i++) { for (j = i; j >= 0; j -= 2) { n += j; } } print(n);",
+        "var i = 0; var k = null; var b = true; var s = 'x'; while (b) { i++; b = i < 5 && k == null; s = 'y'; } "
+        "print(s);",
+        "function f(x) { if (x < 2) { return x; } return f(x - 1) + f(x - 2); } print(f(7) + 1);",
+        "function g(x) { return x * 2; } var i; var t = 0; for (i = 0; i < 6; i++) { t = g(i) + Math.floor(i / 2); } "
+        "print(t);",
+        "var t = 0; var i; for (i = 0; i < 5; i++) { if (i > 2) { continue; } t = t * 10 + i; } print(t);",
+    };
+    for (const char *source : sources) {
+        Script *one_by_one = compiled(source);
+        printed.clear();
+        tm_set_output_handler(one_by_one, gather);
+        int steps = run_in_slices(one_by_one, 1);
+        std::string expected = printed;
+        EXPECT_EQ(tm_get_msgcount(one_by_one), 0) << messages_of(one_by_one);
+        tm_script_free(one_by_one);
+        EXPECT_EQ(smallest_limit(source), steps) << source;
+        for (int budget : {0, 2, 3, 7}) {
+            Script *s = compiled(source);
+            printed.clear();
+            tm_set_output_handler(s, gather);
+            if (budget) run_in_slices(s, budget);
+            else tm_script_exec(s);
+            EXPECT_EQ(printed, expected) << source << " " << budget;
+            tm_script_free(s);
+        }
+        // A limit passed anywhere stops the run with one message.
+        for (int64_t limit = 1; limit < steps; limit++)
+            ASSERT_EQ(count_of(stopped_at(source, limit), "step limit exceeded"), 1) << source << " " << limit;
+    }
+}
+
 TEST(Budget, AHostCallWhileSuspendedInsideACallLeavesItsThisAsItWas) {
     // A text's method takes the text the member was read from, as a String
     // object's does, even when the host stores over the variable while the
