@@ -406,7 +406,8 @@ void unlink_live(ObjectHeap *s, ObjectRecord *r) {
 // before its `bindings` oldest, newer than the shape, are released and
 // recycled; what the bindings hold is released, and they return to the
 // shape's `flags` (oldest first; none: 0).
-void keep_bindings(ObjectHeap *s, ScriptObject *o, int bindings, const uint32_t *flags, Sweep &sweep) {
+[[gnu::always_inline]] inline void keep_bindings(ObjectHeap *s, ScriptObject *o, int bindings, const uint32_t *flags,
+                                                 Sweep &sweep) {
     ObjectRecord *r = record_of(o);
     Property *p = o->properties;
     if (int newer = static_cast<int>(r->property_count) - bindings - 1; newer > 0) {
@@ -519,7 +520,7 @@ bool only_prepended_since_shaping(const ObjectRecord *r, int shaped_length) {
 // one pass: what keep_shaped or keep_block would do after the count dropped,
 // without the worklist and without checking what only prepends have left
 // alone.  False, with nothing done, when the scope needs the general path.
-bool keep_scope_at_once(ObjectHeap *s, ScriptObject *o, uint64_t since) {
+[[gnu::always_inline]] inline bool keep_scope_at_once(ObjectHeap *s, ScriptObject *o, uint64_t since) {
     ObjectRecord *r = record_of(o);
     Property *c = r->count;
     if (!r->shaped || !c || r->queue_state != NotQueued || r->cycle_slot || r->index || o->prototype ||

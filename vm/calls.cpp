@@ -319,7 +319,7 @@ CodeFrame *lean_frame(Machine *s, const ScriptObject *activation, const ScriptOb
     run.pc = layout.parameters_at + parameters * BindParamWords;
 }
 
-void enter_plainly(Run &run, CodeFrame &frame, const int32_t *body, int parameters) {
+[[gnu::always_inline]] inline void enter_plainly(Run &run, CodeFrame &frame, const int32_t *body, int parameters) {
     if (Property *holder; plain_entry_ready(run.script, body, parameters, &holder))
         enter_plainly_now(run, frame, body, parameters, holder, nullptr);
 }

@@ -185,7 +185,9 @@ bool stack_underflow(Run &run) {
 
 void truncate_stack(Machine *s, int depth) {
     if (depth < 0) depth = 0;
-    while (s->value_stack_top > depth) drop_owned(s->value_stack[--s->value_stack_top]);
+    int top = s->value_stack_top;
+    while (top > depth) drop_owned(s->value_stack[--top]);
+    if (top < s->value_stack_top) s->value_stack_top = top;
 }
 
 Value followed_copy(const Value &v) {
@@ -337,6 +339,16 @@ inline bool step_with_opcode(Run &run, int32_t opcode) {
     Handler(run, opcode);
     return true;
 }
+// A block's scope opened next (a loop's or an if's body) is opened at once,
+// counted as if it had run, when the countdown to the limits lets it run now.
+TAMSEL_INLINED_STEP void pass_push_scope(Run &run) {
+    Machine *s = run.script;
+    if (run.code[run.pc] == PUSH_SCOPE && s->steps_until_check > 0 && PushLazyScopeFromPool(s)) {
+        s->steps_until_check--;
+        run.op_pc = run.pc++;
+    }
+}
+
 // A JUMP next (a loop going round) goes where it leads at once, counted as
 // if it had run, when the countdown to the limits lets it run now and its
 // target is in the code.
@@ -349,6 +361,7 @@ TAMSEL_INLINED_STEP void pass_jump(Run &run) {
     run.op_pc = run.pc;
     run.pc = target;
     settle_point(s);
+    pass_push_scope(run);
 }
 
 // A Boolean a conditional jump takes next (a loop's or an if's condition):
@@ -366,10 +379,12 @@ TAMSEL_INLINED_STEP bool pass_jump_if(Run &run, bool truth) {
     if (truth == (next == JUMP_IF_TRUE)) {
         run.pc = target;
         settle_point(s);
+        pass_push_scope(run);
     } else {
         // A for loop's condition held: the JUMP next leads into its body.
         run.pc += 2;
         settle_point(s);
+        pass_push_scope(run);
         pass_jump(run);
     }
     return true;
@@ -633,11 +648,13 @@ inline bool step_jump_if(Run &run, int32_t) {
         op_jump_if(run, When);
     }
     settle_point(s);
+    if (run.pc >= 0) pass_push_scope(run);
     return true;
 }
 inline bool step_jump(Run &run, int32_t) {
     run.pc = read_operand(run);
     settle_point(run.script);
+    if (run.pc >= 0) pass_push_scope(run);
     return true;
 }
 inline bool step_return_value(Run &run, int32_t) {
