@@ -134,8 +134,32 @@ Value binary_operation(Machine *s, int32_t opcode, const Value &a, const Value &
     }
 }
 
+namespace {
+
+// Two texts the stack owns joined by +: the right one is appended to the
+// left one where it lies, as add() would join them (the same length check,
+// the same steps charged), without a third text.
+bool append_in_place(Machine *s, Value &a, const Value &b) {
+    size_t left_length = std::strlen(a.payload.text), right_length = std::strlen(b.payload.text);
+    if (left_length + right_length > MaxTextLength) return false;
+    charge_text(s, left_length + right_length);  // a limit passed ends the run after this instruction
+    auto *text = static_cast<char *>(std::realloc(a.payload.text, left_length + right_length + 1));
+    if (!text) throw std::bad_alloc();
+    std::memcpy(text + left_length, b.payload.text, right_length + 1);
+    a.payload.text = text;
+    return true;
+}
+
+}  // namespace
+
 void op_binary(Run &run, int32_t opcode) {
     if (!need_values(run, 2)) return;
+    Machine *s = run.script;
+    if (Value &a = stack_at(run, 1), &b = stack_top(run);
+        opcode == ADD && is(a, ValueType::String) && is(b, ValueType::String) && append_in_place(s, a, b)) {
+        drop_owned(take_value(run));
+        return;
+    }
     Value b = take_value(run);
     Value a = stack_top(run);
     // The operands stay owned by this instruction while natives may run (and

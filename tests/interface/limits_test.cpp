@@ -212,6 +212,29 @@ TEST(StepLimit, ATextsLengthReadWithoutAWrapperTakesTheStepsOfTheRead) {
               smallest_limit(std::string(setup) + "for (i = 0; i < 50; i++) { n += o.length; }"));
 }
 
+TEST(StepLimit, ATextJoinedWhereItLiesTakesTheStepsOfAJoin) {
+    // Two texts on the stack are joined where the left one lies; a text and
+    // a Number that converts to as many characters are joined into a new
+    // text.  Both charge the same steps for the same length, and make the
+    // same texts.  (The left text is 4 bytes short of a whole number of the
+    // bytes a step pays for: the 7 more cross into the next.)
+    auto source = [](const char *right) {
+        return std::string("var s = 'ab'; var i; var t; for (i = 0; i < 10; i++) { s = s + s; } "
+                           "s = s.substring(0, 2044); for (i = 0; i < 20; i++) { t = (s + '') + ") +
+               right + "; }";
+    };
+    EXPECT_EQ(smallest_limit(source("'1234567'")), smallest_limit(source("1234567")));
+    Script *s = compiled((source("'12' + 345") + " var u = 'ab' + 'cd' + 'ef';").c_str());
+    tm_script_exec(s);
+    Property *t = tm_get_global_property(s, "t"), *u = tm_get_global_property(s, "u");
+    ASSERT_TRUE(t && t->value.type == TM_STRING && u && u->value.type == TM_STRING) << messages_of(s);
+    std::string joined;
+    for (int k = 0; k < 1022; k++) joined += "ab";
+    EXPECT_EQ(std::string(t->value.payload.text), joined + "12345");
+    EXPECT_EQ(std::string(u->value.payload.text), "abcdef");
+    tm_script_free(s);
+}
+
 // A function that only computes what it returns is worked out without a
 // call; one that reads a name bound nowhere (which the read binds) is called,
 // with as many instructions.  Both take the same steps, a budgeted run goes
