@@ -497,7 +497,7 @@ public:
     int count() const { return count_; }
 
 private:
-    static constexpr int Inline = 8;
+    static constexpr int Inline = 16;
     Value inline_[Inline];
     Value *values_;
     int count_;
