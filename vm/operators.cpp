@@ -14,6 +14,21 @@ namespace {
 
 bool is_object(const Value &v) { return is(v, ValueType::Object); }
 
+// `left` and `right` joined: in `into`, a heap text that holds `left` and is
+// grown, or, when `into` is null, in a new text.  The steps of the join are
+// charged (a limit passed ends the run after this instruction).  Null, with
+// nothing charged or changed, when the text would be too long.
+char *join_texts(Machine *s, char *into, const char *left, const char *right) {
+    size_t left_length = std::strlen(left), right_length = std::strlen(right);
+    if (left_length + right_length > MaxTextLength) return nullptr;
+    charge_text(s, left_length + right_length);
+    auto *text = static_cast<char *>(std::realloc(into, left_length + right_length + 1));
+    if (!text) throw std::bad_alloc();
+    if (!into) std::memcpy(text, left, left_length);
+    std::memcpy(text + left_length, right, right_length + 1);
+    return text;
+}
+
 Value add(Machine *s, const Value &a, const Value &b) {
     Value pa = ToPrimitive(s, a, HintNumber);
     Value pb = ToPrimitive(s, b, HintNumber);
@@ -23,18 +38,13 @@ Value add(Machine *s, const Value &a, const Value &b) {
     Value result;
     if (is(pa, ValueType::String) || is(pb, ValueType::String)) {
         ConvertedText left(s, pa), right(s, pb);
-        size_t left_length = std::strlen(left.c_str()), right_length = std::strlen(right.c_str());
-        if (left_length + right_length > MaxTextLength) {
+        char *text = join_texts(s, nullptr, left.c_str(), right.c_str());
+        if (!text) {
             script_raise(s, "Range Error");
             if (own_a) std::free(pa.payload.text);
             if (own_b) std::free(pb.payload.text);
             return string_value(StrDup(""));
         }
-        charge_text(s, left_length + right_length);  // a limit passed ends the run after this instruction
-        char *text = static_cast<char *>(std::malloc(left_length + right_length + 1));
-        if (!text) throw std::bad_alloc();
-        std::memcpy(text, left.c_str(), left_length);
-        std::memcpy(text + left_length, right.c_str(), right_length + 1);
         result = string_value(text);
     } else {
         double x = NumberOf(s, pa);
@@ -134,31 +144,17 @@ Value binary_operation(Machine *s, int32_t opcode, const Value &a, const Value &
     }
 }
 
-namespace {
-
-// Two texts the stack owns joined by +: the right one is appended to the
-// left one where it lies, as add() would join them (the same length check,
-// the same steps charged), without a third text.
-bool append_in_place(Machine *s, Value &a, const Value &b) {
-    size_t left_length = std::strlen(a.payload.text), right_length = std::strlen(b.payload.text);
-    if (left_length + right_length > MaxTextLength) return false;
-    charge_text(s, left_length + right_length);  // a limit passed ends the run after this instruction
-    auto *text = static_cast<char *>(std::realloc(a.payload.text, left_length + right_length + 1));
-    if (!text) throw std::bad_alloc();
-    std::memcpy(text + left_length, b.payload.text, right_length + 1);
-    a.payload.text = text;
-    return true;
-}
-
-}  // namespace
-
 void op_binary(Run &run, int32_t opcode) {
     if (!need_values(run, 2)) return;
-    Machine *s = run.script;
-    if (Value &a = stack_at(run, 1), &b = stack_top(run);
-        opcode == ADD && is(a, ValueType::String) && is(b, ValueType::String) && append_in_place(s, a, b)) {
-        drop_owned(take_value(run));
-        return;
+    // Two texts the stack owns are joined where the left one lies, without
+    // a third text (too long a join takes the general way, which raises).
+    if (Value &a = stack_at(run, 1), &b = stack_top(run); opcode == ADD && is(a, ValueType::String) &&
+                                                           is(b, ValueType::String)) {
+        if (char *joined = join_texts(run.script, a.payload.text, a.payload.text, b.payload.text)) {
+            a.payload.text = joined;
+            drop_owned(take_value(run));
+            return;
+        }
     }
     Value b = take_value(run);
     Value a = stack_top(run);
