@@ -168,6 +168,7 @@ void script_setup(Script *s) {
     s->threshold = -1;
 
     s->lean_parameter_leaving = lean_parameter_leaving;
+    s->pooled_name = pooled_name;
     s->scope_chain = AllocScopeNode(s);
     s->scope_chain->object = &s->global_record.object;
     s->scope_chain->next = nullptr;

@@ -409,8 +409,8 @@ PropertyList
     ;
 
 PropertyName
-    : TK_IDENTIFIER                         /* 112 */ { $$ = emit_op(script, PUSH_STRING, intern_string(script, $1)); }
-    | TK_STRING                             /* 113 */ { $$ = emit_op(script, PUSH_STRING, $1); }
+    : TK_IDENTIFIER                         /* 112 */ { $$ = emit_op(script, PUSH_STRING, intern_key(script, $1)); }
+    | TK_STRING                             /* 113 */ { $$ = emit_op(script, PUSH_STRING, intern_key(script, script->string_pool[$1])); }
     | TK_NUMBER                             /* 114 */ { $$ = emit_op(script, PUSH_NUMBER, $1); }
     ;
 

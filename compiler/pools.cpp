@@ -74,6 +74,18 @@ int intern_string(Script *s, const char *text) {
     return intern_text(index_of(s).strings, s->string_pool, s->string_pool_last, s->string_pool_capacity, text);
 }
 
+int intern_key(Script *s, const char *text) {
+    if (KeyIsPooled(text)) intern_name_index(s, text);
+    return intern_string(s, text);
+}
+
+const char *pooled_name(Machine *machine, const char *text) {
+    Script *s = machine->script;
+    auto &names = index_of(s).names;
+    auto found = names.find(text);
+    return found == names.end() ? nullptr : s->name_pool[found->second];
+}
+
 int intern_number(Script *s, double number) {
     auto &numbers = index_of(s).numbers;
     auto found = numbers.find(number);

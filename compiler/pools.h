@@ -14,6 +14,13 @@ int intern_name_index(Script *script, const char *name);
 char *intern_name(Script *script, const char *name);
 // Index of the text in string_pool (entry 0 is "undefined").
 int intern_string(Script *script, const char *text);
+// Index of an object literal's key in string_pool; a key the name pool
+// keeps too (KeyIsPooled) is put there as well, where the engine finds it
+// (pooled_name).
+int intern_key(Script *script, const char *text);
+// The name pool's copy of `text`, or null: looks, never adds (the
+// Machine's pooled_name).
+const char *pooled_name(Machine *machine, const char *text);
 // Index of the number in number_pool; equal numbers share an entry.
 int intern_number(Script *script, double number);
 // Frees the index of the pools (the pools themselves stay).

@@ -99,6 +99,8 @@ constexpr int MemberLookupSlots = 256;
 constexpr int CodeLookupSlots = 16;
 constexpr int LengthLookupSlots = 8;
 
+constexpr int PooledKeySlots = 64;
+
 struct Machine : ObjectHeap, MessageList {
     // The Script this machine belongs to, as host and built-in functions receive it.
     Script *script;
@@ -117,6 +119,14 @@ struct Machine : ObjectHeap, MessageList {
     char **string_pool;
     int string_pool_last;
     int string_pool_capacity;
+    // The name pool's copy of `text`, or null when the pool holds none (it
+    // only looks); installed with the pools.  An object literal's properties
+    // take their names from it (see KeyIsPooled).
+    const char *(*pooled_name)(Machine *machine, const char *text);
+    // The pooled names object literals' keys were last found as, by the
+    // instruction and the key's place in it (a slot may hold another key's
+    // name: the text is compared before the name is taken).
+    const char *pooled_keys[PooledKeySlots];
     double *number_pool;
     int number_pool_last;
     int number_pool_capacity;
@@ -184,6 +194,12 @@ struct Machine : ObjectHeap, MessageList {
     int interface_depth;
     int free_requested;
 };
+
+// True for an object literal's key that the compiler also puts in the name
+// pool: not empty, not hidden, not starting with a digit (element names are
+// shared otherwise).  Every object the literal makes then names its property
+// with the pool's one copy instead of a text of its own.
+inline bool KeyIsPooled(const char *key) { return key[0] && key[0] != '#' && !(key[0] >= '0' && key[0] <= '9'); }
 
 // Settles what was released (ObjectHeap's deferred release), keeping what
 // the operand stack, the running bodies and `extra` reach.  (lifetimes.cpp)

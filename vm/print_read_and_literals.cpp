@@ -107,6 +107,22 @@ void op_array_literal(Run &run) {
     if (is(array, ValueType::Object)) hold_here(run, array.payload.object);
 }
 
+namespace {
+
+// The name pool's copy of an object literal's key `name`, the pair'th from
+// the end of the literal at `pc` of `code`, or null when the pool has none.
+const char *pooled_key(Machine *s, int pc, const int32_t *code, int pair, const char *name) {
+    if (!s->pooled_name || !KeyIsPooled(name)) return nullptr;
+    auto site = reinterpret_cast<uintptr_t>(code) ^ static_cast<uintptr_t>(pc) * 0x9E3779B1u ^ static_cast<uintptr_t>(pair);
+    const char *&slot = s->pooled_keys[(site ^ site >> 9) % PooledKeySlots];
+    if (slot && std::strcmp(slot, name) == 0) return slot;
+    const char *pooled = s->pooled_name(s, name);
+    if (pooled) slot = pooled;
+    return pooled;
+}
+
+}  // namespace
+
 void op_object_literal(Run &run) {
     Machine *s = run.script;
     int pairs = read_operand(run);
@@ -124,9 +140,17 @@ void op_object_literal(Run &run) {
             drop_owned(v);
             continue;
         }
-        Property *p = FindOwnProperty(name, o);
-        if (p) std::free(name);
-        else p = PrependProperty(s, name, null_value(), NameOwned, o);
+        const char *pooled = is(key, ValueType::String) ? pooled_key(s, run.op_pc, run.code, i, name) : nullptr;
+        Property *p;
+        if (pooled) {
+            std::free(name);
+            p = FindOwnPropertyByInternedName(pooled, o);
+            if (!p) MarkNameInterned(p = PrependProperty(s, pooled, null_value(), 0, o));
+        } else {
+            p = FindOwnProperty(name, o);
+            if (p) std::free(name);
+            else p = PrependProperty(s, name, null_value(), NameOwned, o);
+        }
         store_moved(s, p, v);
     }
     push_value(s, object_value(o));

@@ -306,6 +306,38 @@ TEST_F(Engine, HoldersNamesAreTheScriptsOnePerInstruction) {
     EXPECT_EQ(GetValueByName("v", holders[0]->value.payload.object).payload.number, 1);
 }
 
+TEST_F(Engine, ObjectLiteralsNameTheirPropertiesWithTheScriptsOneCopy) {
+    // Keys that are names or texts share the Script's copy across every
+    // object the literal makes; number keys, the empty key and keys made in
+    // an eval read back as before.
+    compile(
+        "function make(v) { return {key: v, 'two words': 2, 3: 'three', '': 4}; }"
+        "a = make(1); b = make(2); c = {key: 5, key: 6};"
+        "var i, total = 0;"
+        "for (i = 0; i < 40; i++) { eval('o = {k' + i + ': ' + i + ', key: 1};'); total += o['k' + i] + o.key; }"
+        "print(a.key + ' ' + b['key'] + ' ' + a['two words'] + ' ' + a[3] + ' ' + a[''] + ' ' + c.key + ' ' + total);");
+    tm_script_exec(script);
+    ASSERT_EQ(tm_get_msgcount(script), 0) << messages();
+    EXPECT_EQ(printed, "1 2 2 three 4 5 820") << "the first of repeated keys stands, as before";
+    auto own = [&](const char *global, const char *name) {
+        ScriptObject *o = GetValueByName(global, &script->global_record.object).payload.object;
+        for (Property *p = o->properties; p; p = p->next)
+            if (std::string(p->name) == name) return p;
+        return static_cast<Property *>(nullptr);
+    };
+    for (const char *name : {"key", "two words"}) {
+        Property *in_a = own("a", name), *in_b = own("b", name);
+        ASSERT_TRUE(in_a && in_b) << name;
+        EXPECT_EQ(in_a->name, in_b->name) << name;
+        EXPECT_FALSE(NameIsOwned(in_a)) << name;
+        EXPECT_EQ(in_a->flags & NameOwned, 0u) << name;
+    }
+    ASSERT_NE(own("c", "key"), nullptr);
+    int keys = 0;
+    for (Property *p = own("c", "key")->owner->properties; p; p = p->next) keys += std::string(p->name) == "key";
+    EXPECT_EQ(keys, 1) << "a repeated key names one property";
+}
+
 TEST_F(Engine, CallsByNameLeaveNoHolderOnTheGlobalObject) {
     compile("function fresh() { var o = {v: 1}; return o; }");
     int before = global_property_count();
