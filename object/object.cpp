@@ -785,10 +785,8 @@ bool NameIsOwned(const Property *p) {
     return (p->flags & NameOwned) || (n[0] >= '0' && n[0] <= '9');
 }
 
-bool IsDeclaredFunction(const ScriptObject *o) {
-    if (class_of(o) != ObjectClass::Function) return false;
+bool IsDeclaredFunctionSearched(const ScriptObject *o) {
     // "#exec" is always an own property of a function made at run time.
-    if (!MayHoldName(o, "#exec")) return true;
     for (Property *p = o->properties; p; p = p->next)
         if ((p->flags & Internal) && same_name(p->name, "#exec")) return false;
     return true;

@@ -158,8 +158,10 @@ void ReleaseProperty(ObjectHeap *heap, Property *property);
 bool NameIsOwned(const Property *property);
 
 // True when a Function-class object has no "#exec": a declared function, which
-// is stored NotOwned and never counted.
-bool IsDeclaredFunction(const ScriptObject *object);
+// is stored NotOwned and never counted.  (Below; IsDeclaredFunctionSearched
+// looks through the list when its name filter lets "#exec" through.)
+inline bool IsDeclaredFunction(const ScriptObject *object);
+bool IsDeclaredFunctionSearched(const ScriptObject *object);
 
 Property *FindProperty(const char *name, ScriptObject *object);
 
@@ -203,6 +205,12 @@ inline uint64_t NameFilterBit(const char *name) {
 // False when the object's list has never held a property named `name`.
 inline bool MayHoldName(const ScriptObject *object, const char *name) {
     return (RecordOf(object)->name_filter & NameFilterBit(name)) != 0;
+}
+
+inline bool IsDeclaredFunction(const ScriptObject *o) {
+    if (class_of(o) != ObjectClass::Function) return false;
+    // A list that never held "#exec" is a declared function's at once.
+    return !MayHoldName(o, "#exec") || IsDeclaredFunctionSearched(o);
 }
 
 // The own property named `name`, or null (also for a null object).  Names

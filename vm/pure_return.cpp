@@ -195,6 +195,28 @@ struct PureLeaf {
     };
 };
 
+// Number arithmetic on registers: the parameters first, then the literals,
+// then one register for each place on the operand stack.
+constexpr int NumericParameters = ShapedBlockLimit;
+constexpr int NumericLiterals = 8;
+constexpr int NumericRegisters = NumericParameters + NumericLiterals + PureDepthLimit;
+constexpr int NumericStepLimit = 24;
+enum class NumericKind : uint8_t { Add, Sub, Mul, Div, Neg, Other };
+struct NumericStep {
+    NumericKind kind;
+    uint8_t result, left, right;  // registers
+    int32_t opcode;               // the operator (numbers_operation works out Other and the last step)
+};
+struct NumericProgram {
+    int32_t parameters;  // the parameters it reads are below this position
+    int32_t literal_count;
+    int32_t step_count;  // the last step's answer is the call's
+    int32_t last;        // the pc of the return it runs
+    bool returns_register;  // the answer is the last step's `left` register (a ReturnValue)
+    double literals[NumericLiterals];
+    NumericStep steps[NumericStepLimit];
+};
+
 struct PureOp {
     PureKind kind;
     uint8_t count;     // instructions it stands for: itself and those folded into it
@@ -210,6 +232,10 @@ struct PureOp {
 
 struct PureProgram {
     int32_t entry_steps;  // the steps of the plain entry
+    // The same program as Number arithmetic on registers, when it is that
+    // (see numeric_program); numeric_steps is 0 when it is not.
+    int32_t numeric_steps;  // the steps a call takes
+    NumericProgram numeric;
     PureOp ops[];
 };
 
@@ -237,6 +263,113 @@ PureLeaf leaf_of(const PureOp &step) {
         else leaf.member = step.second;
     }
     return leaf;
+}
+
+// Operators whose answer on two Numbers is a Number.
+bool gives_number(int32_t opcode) {
+    switch (opcode) {
+        case ADD: case SUB: case MUL: case DIV: case MOD: case BIT_AND: case BIT_OR: case BIT_XOR: case SHL: case SHR:
+        case USHR:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// `ops` as Number arithmetic on registers (see NumericProgram), when they
+// are that: Number literals, parameters, operators that give Numbers and
+// negations, up to a return of the last answer (or of a comparison of two
+// Numbers), with nothing that jumps.  When every parameter such a program
+// reads holds a Number, every value it makes is a Number and it runs
+// straight to that return.  Sets the steps it takes past the entry.
+bool numeric_program(const std::vector<PureOp> &ops, NumericProgram *program, int32_t *steps) {
+    NumericProgram &p = *program;
+    p = NumericProgram{};
+    int32_t taken = 0;
+    uint8_t stack[PureDepthLimit];
+    int depth = 0;
+    // The register of a leaf; NumericRegisters when it has none.
+    auto register_of = [&p](const PureLeaf &leaf) -> int {
+        if (leaf.kind == PureKind::Parameter) {
+            if (leaf.operand >= NumericParameters) return NumericRegisters;
+            p.parameters = std::max(p.parameters, leaf.operand + 1);
+            return leaf.operand;
+        }
+        if (leaf.kind != PureKind::Number || p.literal_count >= NumericLiterals) return NumericRegisters;
+        p.literals[p.literal_count] = leaf.number;
+        return NumericParameters + p.literal_count++;
+    };
+    auto operand = [&](const PureLeaf &leaf) -> int {
+        if (leaf.kind != PureKind::Pass) return register_of(leaf);
+        return depth > 0 ? stack[--depth] : NumericRegisters;
+    };
+    auto add_step = [&](NumericKind kind, int32_t opcode, int left, int right) {
+        if (left >= NumericRegisters || right >= NumericRegisters || p.step_count >= NumericStepLimit ||
+            depth >= PureDepthLimit)
+            return false;
+        auto result = static_cast<uint8_t>(NumericParameters + NumericLiterals + depth);
+        p.steps[p.step_count++] =
+            NumericStep{kind, result, static_cast<uint8_t>(left), static_cast<uint8_t>(right), opcode};
+        stack[depth++] = result;
+        return true;
+    };
+    for (const PureOp &step : ops) {
+        taken += step.count;
+        switch (step.kind) {
+            case PureKind::Parameter: case PureKind::Number: {
+                int r = register_of(leaf_of(step));
+                if (r >= NumericRegisters || depth >= PureDepthLimit) return false;
+                stack[depth++] = static_cast<uint8_t>(r);
+                break;
+            }
+            case PureKind::Pass: break;
+            case PureKind::Unary: {
+                if (step.operand != NEG || depth < 1) return false;
+                int a = stack[--depth];
+                if (!add_step(NumericKind::Neg, NEG, a, a)) return false;
+                break;
+            }
+            case PureKind::Binary: case PureKind::BinaryReturn: {
+                bool comparison = false;
+                switch (step.operand) {
+                    case LT: case GT: case LE: case GE: case EQ: case NE: case STRICT_EQ: case STRICT_NE:
+                        comparison = true;
+                        break;
+                    default:
+                        if (!gives_number(step.operand)) return false;
+                }
+                // A comparison's Boolean may only be the answer.
+                if (comparison && step.kind != PureKind::BinaryReturn) return false;
+                int right = operand(step.right);
+                int left = operand(step.left);
+                NumericKind kind = step.operand == ADD   ? NumericKind::Add
+                                   : step.operand == SUB ? NumericKind::Sub
+                                   : step.operand == MUL ? NumericKind::Mul
+                                   : step.operand == DIV ? NumericKind::Div
+                                                         : NumericKind::Other;
+                if (!add_step(kind, step.operand, left, right)) return false;
+                if (step.kind == PureKind::BinaryReturn) {
+                    p.last = step.second;
+                    *steps = taken;
+                    return true;
+                }
+                break;
+            }
+            case PureKind::ReturnValue:
+                if (depth < 1) return false;
+                // The answer is the bottom of the stack, as the general run
+                // has it: a last step that only names its register.
+                if (p.step_count >= NumericStepLimit) return false;
+                p.steps[p.step_count++] = NumericStep{NumericKind::Other, 0, stack[0], stack[0], 0};
+                p.returns_register = true;
+                p.last = step.operand;
+                *steps = taken;
+                return true;
+            default:
+                return false;
+        }
+    }
+    return false;
 }
 
 // The compiled form of a pure return of `parameters` parameters.
@@ -342,6 +475,9 @@ PureProgram *compile_pure_return(Machine *s, const int32_t *body, int32_t parame
         static_cast<PureProgram *>(std::malloc(sizeof(PureProgram) + sizeof(PureOp) * ops.size()));
     if (!program) throw std::bad_alloc();
     program->entry_steps = layout.steps + parameters;
+    program->numeric_steps = 0;
+    if (int32_t steps; numeric_program(ops, &program->numeric, &steps))
+        program->numeric_steps = program->entry_steps + steps;
     std::copy(ops.begin(), ops.end(), program->ops);
     return program;
 }
@@ -415,10 +551,49 @@ bool plain_answer(const Value &v) {
            is(v, ValueType::Undefined) || is(v, ValueType::String) || is(v, ValueType::Object);
 }
 
+// A program of Number arithmetic worked out on Numbers alone; false when a
+// parameter it reads holds no Number or an operator needs the general rules
+// (a remainder or a bitwise operator on values past its integer fast path):
+// the general run then works it out.
+bool run_numeric(const PureProgram *program, const Value *args, int argc, Value *result, int *steps, int *last) {
+    const NumericProgram &p = program->numeric;
+    if (p.parameters > argc) return false;
+    double r[NumericRegisters];
+    for (int i = 0; i < p.parameters; i++) {
+        if (!is(args[i], ValueType::Number)) return false;
+        r[i] = args[i].payload.number;
+    }
+    for (int i = 0; i < p.literal_count; i++) r[NumericParameters + i] = p.literals[i];
+    const NumericStep *step = p.steps;
+    for (const NumericStep *final = p.steps + p.step_count - 1; step != final; step++) {
+        double x = r[step->left], y = r[step->right];
+        switch (step->kind) {
+            case NumericKind::Add: r[step->result] = x + y; break;
+            case NumericKind::Sub: r[step->result] = x - y; break;
+            case NumericKind::Mul: r[step->result] = x * y; break;
+            case NumericKind::Div: r[step->result] = x / y; break;
+            case NumericKind::Neg: r[step->result] = -x; break;
+            case NumericKind::Other: {
+                Value answer;
+                if (!numbers_operation(step->opcode, x, y, &answer)) return false;
+                r[step->result] = answer.payload.number;
+                break;
+            }
+        }
+    }
+    // The last step is the return's operator, or only the register returned.
+    if (p.returns_register) *result = number_value(r[step->left]);
+    else if (!numbers_operation(step->opcode, r[step->left], r[step->right], result)) return false;
+    *steps = program->numeric_steps;
+    *last = p.last;
+    return true;
+}
+
 }  // namespace
 
 bool run_pure_return(Machine *s, const PureProgram *program, const Value *this_value, const Value *args, int argc,
                      Value *result, int *steps, int *last) {
+    if (program->numeric_steps && run_numeric(program, args, argc, result, steps, last)) return true;
     Value stack[PureDepthLimit];
     int depth = 0;
     int taken = program->entry_steps;

@@ -366,6 +366,13 @@ TEST(StepLimit, InstructionsPassedTogetherTakeTheStepsTheyTakeOneByOne) {
         "function g(x) { return x * 2; } var i; var t = 0; for (i = 0; i < 6; i++) { t = g(i) + Math.floor(i / 2); } "
         "print(t);",
         "var t = 0; var i; for (i = 0; i < 5; i++) { if (i > 2) { continue; } t = t * 10 + i; } print(t);",
+        // Returns of Number arithmetic, worked out on Numbers alone, and the
+        // calls that cannot be (a remainder of a negative Number, a Boolean
+        // argument, a missing one).
+        "function a(i, j) { return 1 / ((i + j) * (i + j + 1) / 2 + i + 1); } function neg(x) { return -x; } "
+        "function lt(x, y) { return x * 2 < y - 1; } function m(x, y) { return (x % y) * 3; } var i; var t = 0; "
+        "for (i = -1; i < 2; i++) { t = t + a(i + 3, 2) + neg(i) + m(i, 3) + a(true, i + 3) + neg(); "
+        "if (lt(i, 2)) { t = t + 100; } } print(Math.floor(t * 1000));",
     };
     for (const char *source : sources) {
         Script *one_by_one = compiled(source);
