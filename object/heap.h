@@ -108,12 +108,14 @@ struct RememberedGlobal {
 // An own-property lookup remembered: `property` is the answer for its name
 // in `object` while the object is the same one (the record's serial) and its
 // list has not changed since (the list's version).  See object/object.h,
-// Recalls and Remember.
+// Recalls and Remember.  `key` is the keeper's own (a member lookup keeps
+// the name it was made for there); Remember leaves it as it is.
 struct RememberedLookup {
     const ScriptObject *object;
     uint64_t serial;
-    uint32_t version;
     Property *property;
+    uint32_t version;
+    int32_t key;
 };
 
 // The records a shaped scope starts with (object/object.h, PushShapedScope),

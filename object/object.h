@@ -258,7 +258,10 @@ inline bool Recalls(const RememberedLookup &m, const ScriptObject *object) {
 }
 inline void Remember(RememberedLookup &m, const ScriptObject *object, Property *property) {
     const ObjectRecord *r = RecordOf(object);
-    m = RememberedLookup{object, r->serial, r->list_version, property};
+    m.object = object;
+    m.serial = r->serial;
+    m.property = property;
+    m.version = r->list_version;
 }
 // The entry of a small table of remembered lookups that stands for `object`,
 // chosen by its address.

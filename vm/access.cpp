@@ -446,7 +446,7 @@ void op_get_member_searched(Run &run) {
     // object inherits): while the object's list stays the same, so does it.
     MemberLookup &last = member_lookup(s, index, o);
     Property *p;
-    if (last.name == index && Recalls(last.found, o)) {
+    if (last.found.key == index && Recalls(last.found, o)) {
         p = last.found.property;
     } else {
         p = FindPropertyByInternedName(name, o);
@@ -454,7 +454,7 @@ void op_get_member_searched(Run &run) {
         else if (!p) MarkNameInterned(p = PrependProperty(s, name, null_value(), 0, o));
         if (p->owner == o) {
             Remember(last.found, o, p);
-            last.name = index;
+            last.found.key = index;
         }
     }
     stack_top(run) = reference_value(p);
@@ -462,14 +462,14 @@ void op_get_member_searched(Run &run) {
 
 Property *member_read_quietly(Machine *s, int index, ScriptObject *o) {
     MemberLookup &last = member_lookup(s, index, o);
-    if (last.name == index && Recalls(last.found, o)) return last.found.property;
+    if (last.found.key == index && Recalls(last.found, o)) return last.found.property;
     Property *p = FindPropertyByInternedName(s->name_pool[index], o);
     if (!p || !is_own_property(p, o)) return nullptr;
     // Remembered as a read would remember it (a compare function reads the
     // same object's member over and over).
     if (p->owner == o) {
         Remember(last.found, o, p);
-        last.name = index;
+        last.found.key = index;
     }
     return p;
 }

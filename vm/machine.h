@@ -296,7 +296,7 @@ inline void op_get_member(Run &run) {
         const Value &target = value_of(base);
         if (is(target, ValueType::Object)) {
             const MemberLookup &last = member_lookup(s, index, target.payload.object);
-            if (last.name == index && Recalls(last.found, target.payload.object)) {
+            if (last.found.key == index && Recalls(last.found, target.payload.object)) {
                 run.pc++;
                 refer_or_read(run, base, last.found.property);
                 return;

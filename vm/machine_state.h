@@ -89,12 +89,13 @@ struct NameLookup {
     uint64_t filter_bit;
 };
 
-// The own property a member name was last found as on an object.
+// The own property a member name was last found as on an object; the
+// lookup's key is the name's index in the name pool.
 struct MemberLookup {
     RememberedLookup found;
-    int32_t name;  // the name's index in the name pool
 };
-constexpr int MemberLookupSlots = 256;
+static_assert(sizeof(void *) != 8 || sizeof(MemberLookup) == 32);
+constexpr int MemberLookupSlots = 1024;
 
 constexpr int CodeLookupSlots = 16;
 constexpr int LengthLookupSlots = 8;

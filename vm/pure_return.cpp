@@ -508,7 +508,7 @@ namespace {
 // nothing (see member_read_quietly), the one remembered first.
 [[gnu::always_inline]] inline Property *pure_member(Machine *s, int32_t index, ScriptObject *o) {
     const MemberLookup &remembered = member_lookup(s, index, o);
-    if (remembered.name == index && Recalls(remembered.found, o)) return remembered.found.property;
+    if (remembered.found.key == index && Recalls(remembered.found, o)) return remembered.found.property;
     return member_read_quietly(s, index, o);
 }
 
