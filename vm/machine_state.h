@@ -197,9 +197,10 @@ struct Machine : ObjectHeap, MessageList {
 };
 
 // True for an object literal's key that the compiler also puts in the name
-// pool: not empty, not hidden, not starting with a digit (element names are
-// shared otherwise).  Every object the literal makes then names its property
-// with the pool's one copy instead of a text of its own.
+// pool: not empty, not hidden, not starting with a digit (a key such as "0"
+// names an element, whose names are kept their own way).  Every object the
+// literal makes then names its property with the pool's one copy instead of
+// a text of its own.
 inline bool KeyIsPooled(const char *key) { return key[0] && key[0] != '#' && !(key[0] >= '0' && key[0] <= '9'); }
 
 // Settles what was released (ObjectHeap's deferred release), keeping what

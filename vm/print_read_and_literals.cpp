@@ -113,7 +113,8 @@ namespace {
 // the end of the literal at `pc` of `code`, or null when the pool has none.
 const char *pooled_key(Machine *s, int pc, const int32_t *code, int pair, const char *name) {
     if (!s->pooled_name || !KeyIsPooled(name)) return nullptr;
-    auto site = reinterpret_cast<uintptr_t>(code) ^ static_cast<uintptr_t>(pc) * 0x9E3779B1u ^ static_cast<uintptr_t>(pair);
+    auto site = reinterpret_cast<uintptr_t>(code) ^ static_cast<uintptr_t>(pc) * 0x9E3779B1u ^
+                static_cast<uintptr_t>(pair);
     const char *&slot = s->pooled_keys[(site ^ site >> 9) % PooledKeySlots];
     if (slot && std::strcmp(slot, name) == 0) return slot;
     const char *pooled = s->pooled_name(s, name);
