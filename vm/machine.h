@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <cstdlib>
 
 #include "vm/machine_state.h"
@@ -441,6 +442,28 @@ TAMSEL_INLINED_STEP bool numbers_operation(int32_t opcode, double x, double y, V
         case EQ: case STRICT_EQ: *result = boolean_value(x == y); return true;
         case NE: case STRICT_NE: *result = boolean_value(!(x == y)); return true;
         default: return false;
+    }
+}
+// a op b for two Texts where the operator compares them (by their bytes, as
+// unsigned characters); false for the other operators.  Texts that differ
+// in their first byte are told apart by it.
+TAMSEL_INLINED_STEP bool texts_operation(int32_t opcode, const char *x, const char *y, Value *result) {
+    int order;
+    switch (opcode) {
+        case LT: case GT: case LE: case GE: case EQ: case STRICT_EQ: case NE: case STRICT_NE:
+            order = x[0] != y[0] ? (static_cast<unsigned char>(x[0]) < static_cast<unsigned char>(y[0]) ? -1 : 1)
+                                 : std::strcmp(x, y);
+            break;
+        default:
+            return false;
+    }
+    switch (opcode) {
+        case LT: *result = boolean_value(order < 0); return true;
+        case GT: *result = boolean_value(order > 0); return true;
+        case LE: *result = boolean_value(order <= 0); return true;
+        case GE: *result = boolean_value(order >= 0); return true;
+        case EQ: case STRICT_EQ: *result = boolean_value(order == 0); return true;
+        default: *result = boolean_value(order != 0); return true;
     }
 }
 // The binary operator behind a compound assignment opcode.

@@ -70,17 +70,9 @@ Value binary_operation(Machine *s, int32_t opcode, const Value &a, const Value &
                       numbers_operation(opcode, a.payload.number, b.payload.number, &result))
         return result;
     // Two Texts compared: their bytes, as unsigned characters.
-    if (is(a, ValueType::String) && is(b, ValueType::String)) {
-        switch (opcode) {
-            case LT: return boolean_value(std::strcmp(a.payload.text, b.payload.text) < 0);
-            case GT: return boolean_value(std::strcmp(a.payload.text, b.payload.text) > 0);
-            case LE: return boolean_value(std::strcmp(a.payload.text, b.payload.text) <= 0);
-            case GE: return boolean_value(std::strcmp(a.payload.text, b.payload.text) >= 0);
-            case EQ: case STRICT_EQ: return boolean_value(std::strcmp(a.payload.text, b.payload.text) == 0);
-            case NE: case STRICT_NE: return boolean_value(std::strcmp(a.payload.text, b.payload.text) != 0);
-            default: break;
-        }
-    }
+    if (Value result; is(a, ValueType::String) && is(b, ValueType::String) &&
+                      texts_operation(opcode, a.payload.text, b.payload.text, &result))
+        return result;
     switch (opcode) {
         case ADD:
             return add(s, a, b);

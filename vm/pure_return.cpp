@@ -62,6 +62,8 @@ bool pure_binary_general(Machine *s, int32_t op, Value &a, const Value &b);
 [[gnu::always_inline]] inline bool pure_binary(Machine *s, int32_t op, Value &a, const Value &b) {
     return (is(a, ValueType::Number) && is(b, ValueType::Number) &&
             numbers_operation(op, a.payload.number, b.payload.number, &a)) ||
+           (is(a, ValueType::String) && is(b, ValueType::String) &&
+            texts_operation(op, a.payload.text, b.payload.text, &a)) ||
            pure_binary_general(s, op, a, b);
 }
 
