@@ -376,17 +376,12 @@ TAMSEL_INLINED_STEP bool pass_jump_if(Run &run, bool truth) {
     if (target < 0) return false;
     s->steps_until_check--;
     run.op_pc = run.pc;
-    if (truth == (next == JUMP_IF_TRUE)) {
-        run.pc = target;
-        settle_point(s);
-        pass_push_scope(run);
-    } else {
-        // A for loop's condition held: the JUMP next leads into its body.
-        run.pc += 2;
-        settle_point(s);
-        pass_push_scope(run);
-        pass_jump(run);
-    }
+    bool taken = truth == (next == JUMP_IF_TRUE);
+    run.pc = taken ? target : run.pc + 2;
+    settle_point(s);
+    pass_push_scope(run);
+    // A for loop's condition held: the JUMP next leads into its body.
+    if (!taken) pass_jump(run);
     return true;
 }
 

@@ -397,6 +397,13 @@ void copy_into_scope(Machine *script, ScriptObject *object, ScriptObject *scope)
 // Operands are values, not References; nothing is freed; a String result is
 // a fresh heap text.
 Value binary_operation(Machine *script, int32_t opcode, const Value &a, const Value &b);
+// True for the operators that compare their operands (a Boolean answer).
+constexpr bool is_comparison(int32_t opcode) {
+    switch (opcode) {
+        case LT: case GT: case LE: case GE: case EQ: case STRICT_EQ: case NE: case STRICT_NE: return true;
+        default: return false;
+    }
+}
 // a op b for two Numbers where the operator takes a few machine operations:
 // the arithmetic, the comparisons, the equalities, and the bitwise operators
 // and shifts on Numbers that are already 32-bit integers; false for the others.
@@ -448,15 +455,9 @@ TAMSEL_INLINED_STEP bool numbers_operation(int32_t opcode, double x, double y, V
 // unsigned characters); false for the other operators.  Texts that differ
 // in their first byte are told apart by it.
 TAMSEL_INLINED_STEP bool texts_operation(int32_t opcode, const char *x, const char *y, Value *result) {
-    int order;
-    switch (opcode) {
-        case LT: case GT: case LE: case GE: case EQ: case STRICT_EQ: case NE: case STRICT_NE:
-            order = x[0] != y[0] ? (static_cast<unsigned char>(x[0]) < static_cast<unsigned char>(y[0]) ? -1 : 1)
-                                 : std::strcmp(x, y);
-            break;
-        default:
-            return false;
-    }
+    if (!is_comparison(opcode)) return false;
+    int order = x[0] != y[0] ? (static_cast<unsigned char>(x[0]) < static_cast<unsigned char>(y[0]) ? -1 : 1)
+                             : std::strcmp(x, y);
     switch (opcode) {
         case LT: *result = boolean_value(order < 0); return true;
         case GT: *result = boolean_value(order > 0); return true;

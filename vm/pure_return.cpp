@@ -332,16 +332,8 @@ bool numeric_program(const std::vector<PureOp> &ops, NumericProgram *program, in
                 break;
             }
             case PureKind::Binary: case PureKind::BinaryReturn: {
-                bool comparison = false;
-                switch (step.operand) {
-                    case LT: case GT: case LE: case GE: case EQ: case NE: case STRICT_EQ: case STRICT_NE:
-                        comparison = true;
-                        break;
-                    default:
-                        if (!gives_number(step.operand)) return false;
-                }
                 // A comparison's Boolean may only be the answer.
-                if (comparison && step.kind != PureKind::BinaryReturn) return false;
+                if (is_comparison(step.operand) ? step.kind != PureKind::BinaryReturn : !gives_number(step.operand)) return false;
                 int right = operand(step.right);
                 int left = operand(step.left);
                 NumericKind kind = step.operand == ADD   ? NumericKind::Add
