@@ -69,9 +69,12 @@ public:
         if (s->native_depth > 0 || !s->suspended_code) return;
         saved_ = s->scope_chain;
         s->scope_chain = global_scope_node(s);
+        s->chain_epoch++;
     }
     ~HostEntryScope() {
-        if (saved_) s_->scope_chain = saved_;
+        if (!saved_) return;
+        s_->scope_chain = saved_;
+        s_->chain_epoch++;
     }
     HostEntryScope(const HostEntryScope &) = delete;
     HostEntryScope &operator=(const HostEntryScope &) = delete;
@@ -169,9 +172,7 @@ void script_setup(Script *s) {
 
     s->lean_parameter_leaving = lean_parameter_leaving;
     s->pooled_name = pooled_name;
-    s->scope_chain = AllocScopeNode(s);
-    s->scope_chain->object = &s->global_record.object;
-    s->scope_chain->next = nullptr;
+    PushGlobalScope(s);
 
     // The environment's records come from one block: a Script that only runs
     // briefly then costs a few allocations instead of hundreds.

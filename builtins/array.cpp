@@ -46,7 +46,7 @@ constexpr int64_t MaxJoinedLength = static_cast<int64_t>(MaxTextLength);
 constexpr int64_t DenseSlack = 1024;
 
 
-void rename_record(Property *p, int64_t index) { RenameProperty(p, ElementName(index)); }
+void rename_record(Script *s, Property *p, int64_t index) { RenameProperty(s, p, ElementName(index)); }
 
 ScriptObject *this_object(Value self) {
     self = Resolved(self);
@@ -171,7 +171,7 @@ Value take_record(Script *s, ScriptObject *o, Property *p) {
     if (p->flags & NotOwned) v = result_copy(v);
     else if (is(v, ValueType::Object)) DropCountKeepingObject(s, v.payload.object);
     else TextMovedOut(s, v);
-    UnlinkProperty(o, p);
+    UnlinkProperty(s, o, p);
     p->value = undefined_value();
     ReleaseProperty(s, p);
     return v;
@@ -584,7 +584,7 @@ Value *ArrayShift(Value *result, Script *s, Value self, Value *args, int argc) {
     const Element first = elements.front();
     std::vector<Element> inherited;
     for (size_t k = 1; k < elements.size(); k++) {
-        if (elements[k].record->owner == o) rename_record(elements[k].record, elements[k].index - 1);
+        if (elements[k].record->owner == o) rename_record(s, elements[k].record, elements[k].index - 1);
         else inherited.push_back(elements[k]);
     }
     if (first.record->owner == o && !(first.record->flags & DontDelete)) *result = take_record(s, o, first.record);
@@ -608,7 +608,7 @@ Value *ArrayUnshift(Value *result, Script *s, Value self, Value *args, int argc)
         remove_own_range(s, o, len, len + n);
         std::vector<Element> inherited;
         for (const Element &e : gather(o, 0, len)) {
-            if (e.record->owner == o) rename_record(e.record, e.index + n);
+            if (e.record->owner == o) rename_record(s, e.record, e.index + n);
             else inherited.push_back(e);
         }
         for (const Element &e : inherited) put_copy(s, o, e.index + n, e.record->value);
@@ -638,12 +638,12 @@ Value *ArrayReverse(Value *result, Script *s, Value self, Value *args, int argc)
         bool low_own = low.record->owner == o;
         bool high_own = high.record->owner == o;
         if (low_own && high_own) {
-            SwapPropertyNames(low.record, high.record);
+            SwapPropertyNames(s, low.record, high.record);
         } else if (low_own) {
-            rename_record(low.record, high.index);
+            rename_record(s, low.record, high.index);
             copies.emplace_back(low.index, high.record->value);
         } else if (high_own) {
-            rename_record(high.record, low.index);
+            rename_record(s, high.record, low.index);
             copies.emplace_back(high.index, low.record->value);
         } else {
             copies.emplace_back(low.index, high.record->value);
@@ -763,7 +763,7 @@ Value *ArraySplice(Value *result, Script *s, Value self, Value *args, int argc) 
     std::vector<Element> inherited;
     if (shift != 0) {
         for (const Element &e : tail) {
-            if (e.record->owner == o) rename_record(e.record, e.index + shift);
+            if (e.record->owner == o) rename_record(s, e.record, e.index + shift);
             else inherited.push_back(e);
         }
     }

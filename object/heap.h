@@ -34,7 +34,10 @@ struct ObjectRecord {
     ObjectRecord *previous;
     ObjectRecord *next;
     uint64_t serial;          // allocation order (see ObjectHeap::settle_floor)
-    int16_t queue_state;      // where a deferred release stands (object/object.cpp)
+    int8_t queue_state;       // where a deferred release stands (object/object.cpp)
+    // Set once the object is on a scope chain, for the rest of its life: a
+    // change of its list moves the chain epoch (see ObjectHeap).
+    uint8_t chain_member;
     // Made by PushShapedScope (ShapedScope), or by PushShapedBlock
     // (ShapedBlock + its bindings): kept for reuse when released (see there).
     uint8_t shaped;
@@ -152,6 +155,11 @@ struct ObjectHeap {
     // on the live list).
     ObjectRecord global_record;
     ScopeNode *scope_chain;
+    // Moves on whenever the chain gains or loses an object and whenever the
+    // list of an object that has been on a chain changes: a name found along
+    // the chain under the same value is found again where it was
+    // (vm/machine.h, op_push_name).
+    uint64_t chain_epoch;
 
     RecordPool<ScriptObject> free_objects;
     RecordPool<Property> free_properties;

@@ -17,7 +17,7 @@ const char EmptyName[] = "";
 namespace {
 
 // Where an object stands in deferred release (ObjectRecord::queue_state).
-enum QueueState : int16_t {
+enum QueueState : int8_t {
     NotQueued = 0,
     Queued = 1,     // in the pending list, or in a worklist being drained
     Sorted = 2,     // seen by the settle in progress (later copies are skipped)
@@ -32,6 +32,20 @@ constexpr uint8_t ShapedScope = 1, ShapedBlock = 2;
 const char *const RefCountName = "#RefCount";
 
 inline bool same_name(const char *a, const char *b) { return SameName(a, b); }
+
+// The list of `r` changed: lookups remembered in it no longer hold, and a
+// name found along a chain it has been on must be looked for again.
+inline void list_changed(ObjectHeap *s, ObjectRecord *r) {
+    r->list_version++;
+    if (r->chain_member) s->chain_epoch++;
+}
+
+// `o` joins a scope chain: names found along the chain before may now be
+// bound elsewhere.
+inline void joins_chain(ObjectHeap *s, ScriptObject *o) {
+    RecordOf(o)->chain_member = 1;
+    s->chain_epoch++;
+}
 
 template <class T>
 T *pool_take(RecordPool<T> &pool) {
@@ -357,7 +371,7 @@ void clear_into(ObjectHeap *s, ScriptObject *o, Sweep *sweep) {
     set_class(o, ObjectClass::None);
     record_of(o)->property_count = 0;
     record_of(o)->name_filter = 0;
-    record_of(o)->list_version++;
+    list_changed(s, record_of(o));
     record_of(o)->count = nullptr;
     drop_index(record_of(o));
     // The records of an object the sweep does not keep are no older than it.
@@ -391,6 +405,7 @@ void begin_life(ObjectHeap *s, ObjectRecord *r) {
     r->serial = ++s->allocation_serial;
     r->queue_state = NotQueued;
     r->cycle_state = 0;
+    r->chain_member = 0;
     r->list_version = 0;
 }
 
@@ -418,7 +433,7 @@ void unlink_live(ObjectHeap *s, ObjectRecord *r) {
         }
         o->properties = p;
         r->property_count = static_cast<uint32_t>(bindings) + 1;
-        r->list_version++;
+        list_changed(s, r);
     }
     for (int k = bindings; k > 0; p = p->next, k--) {
         if (!(p->flags & NotOwned) && holds_something(p->value)) release_contents(s, p, &sweep);
@@ -800,19 +815,19 @@ PropertyIndex *IndexOfList(ScriptObject *o) {
     return r->index;
 }
 
-void PropertyLeftList(ScriptObject *o, Property *p) {
+void PropertyLeftList(ObjectHeap *s, ScriptObject *o, Property *p) {
     ObjectRecord *r = record_of(o);
     r->property_count--;
-    r->list_version++;
+    list_changed(s, r);
     if (r->count == p) r->count = nullptr;
     if (r->index) IndexRemoved(r->index, p, o->properties);
 }
 
-bool UnlinkProperty(ScriptObject *o, Property *p) {
+bool UnlinkProperty(ObjectHeap *s, ScriptObject *o, Property *p) {
     for (Property **link = &o->properties; *link; link = &(*link)->next) {
         if (*link == p) {
             *link = p->next;
-            PropertyLeftList(o, p);
+            PropertyLeftList(s, o, p);
             return true;
         }
     }
@@ -823,9 +838,9 @@ namespace {
 
 // A rename leaves the list's caches behind: the index is rebuilt when next
 // needed, the count record found again.
-void forget_list_caches(ScriptObject *o) {
+void forget_list_caches(ObjectHeap *s, ScriptObject *o) {
     if (!o) return;
-    record_of(o)->list_version++;
+    list_changed(s, record_of(o));
     record_of(o)->name_filter = ~uint64_t{0};
     drop_index(record_of(o));
     record_of(o)->count = nullptr;
@@ -833,16 +848,16 @@ void forget_list_caches(ScriptObject *o) {
 
 }  // namespace
 
-void RenameProperty(Property *p, char *name) {
-    forget_list_caches(p->owner);
+void RenameProperty(ObjectHeap *s, Property *p, char *name) {
+    forget_list_caches(s, p->owner);
     if (NameIsOwned(p)) std::free(p->name);
     record_of(p)->name_interned = 0;
     p->name = name;
 }
 
-void SwapPropertyNames(Property *a, Property *b) {
-    forget_list_caches(a->owner);
-    forget_list_caches(b->owner);
+void SwapPropertyNames(ObjectHeap *s, Property *a, Property *b) {
+    forget_list_caches(s, a->owner);
+    forget_list_caches(s, b->owner);
     std::swap(a->name, b->name);
     record_of(a)->name_interned = record_of(b)->name_interned = 0;
 }
@@ -947,7 +962,7 @@ Property *PrependProperty(ObjectHeap *s, const char *name, Value value, uint32_t
     o->properties = p;
     ObjectRecord *r = record_of(o);
     r->property_count++;
-    r->list_version++;
+    list_changed(s, r);
     r->name_filter |= NameFilterBit(name);
     if (r->index) {
         // A list grown long gets a whole index in place of one of its elements.
@@ -999,7 +1014,7 @@ int DeleteProperty(ObjectHeap *s, const char *name, ScriptObject *o) {
             return DeleteProperty(s, name, o);  // the list may have changed
         }
         *link = p->next;
-        PropertyLeftList(o, p);
+        PropertyLeftList(s, o, p);
         ReleaseProperty(s, p);
         return 1;
     }
@@ -1106,10 +1121,17 @@ ScopeNode *push_node(ObjectHeap *s, ScriptObject *o) {
     node->next = s->scope_chain;
     node->outer = ScopeWithObject(node->next);
     s->scope_chain = node;
+    if (o) joins_chain(s, o);
     return node;
 }
 
 }  // namespace
+
+void PushGlobalScope(ObjectHeap *s) {
+    // A name lookup's remembered epoch starts at 0, which no chain has.
+    s->chain_epoch = 1;
+    push_node(s, &s->global_record.object);
+}
 
 ScriptObject *PushScope(ObjectHeap *s) {
     ScriptObject *o = new_scope_object(s);
@@ -1178,6 +1200,7 @@ ScriptObject *InsertShapedScope(ObjectHeap *s, const ScopeShape *shape, const Va
     node->next = outside;
     node->outer = ScopeWithObject(outside);
     inside->next = node;
+    joins_chain(s, o);
     // The nodes inside that passed over it to the next node with an object
     // now stop at it.
     for (ScopeNode *n = s->scope_chain; n != node; n = n->next)
@@ -1218,6 +1241,7 @@ ScriptObject *MakeScopeObject(ObjectHeap *s, ScopeNode *node) {
     // made at the push.
     record_of(o)->serial = node->serial;
     node->object = o;
+    joins_chain(s, o);
     return o;
 }
 
@@ -1227,6 +1251,7 @@ const char *PopScope(ObjectHeap *s) {
     if (!node->next) return "tried to delete the GLOBAL scope";
     s->scope_chain = node->next;
     ScriptObject *o = node->object;
+    if (o) s->chain_epoch++;
     ReleaseScopeNode(s, node);
     // Scopes are popped at statement boundaries and returns, where the stack
     // holds only what was pushed before the scope was: what was made since,

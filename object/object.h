@@ -288,7 +288,7 @@ void ForEachOwnProperty(ScriptObject *object, F &&visit) {
 }
 
 // Keeps the object model's account of a list that `property` just left.
-void PropertyLeftList(ScriptObject *object, Property *property);
+void PropertyLeftList(ObjectHeap *heap, ScriptObject *object, Property *property);
 
 // Takes every own property for which `doomed(property)` is true out of the
 // list, in one pass, and releases it (ReleaseProperty); returns how many.
@@ -300,7 +300,7 @@ int DeletePropertiesWhere(ObjectHeap *heap, ScriptObject *object, F &&doomed) {
         Property *p = *link;
         if (doomed(p)) {
             *link = p->next;
-            PropertyLeftList(object, p);
+            PropertyLeftList(heap, object, p);
             ReleaseProperty(heap, p);
             count++;
         } else {
@@ -312,7 +312,7 @@ int DeletePropertiesWhere(ObjectHeap *heap, ScriptObject *object, F &&doomed) {
 
 // Takes `property` out of the object's list without releasing it; false when
 // it is not there.
-bool UnlinkProperty(ScriptObject *object, Property *property);
+bool UnlinkProperty(ObjectHeap *heap, ScriptObject *object, Property *property);
 
 // Between these two, new property records come from one block of `count`
 // records (then from the allocator again once it is used up); the block is
@@ -325,8 +325,8 @@ void EndRecordBlock(ObjectHeap *heap);
 void ForgetCodeNote(ObjectHeap *heap, const int32_t *code);
 // Gives an own property a new name (a heap text it takes over), freeing the
 // old one when owned; and swaps the names of two own properties.
-void RenameProperty(Property *property, char *name);
-void SwapPropertyNames(Property *a, Property *b);
+void RenameProperty(ObjectHeap *heap, Property *property, char *name);
+void SwapPropertyNames(ObjectHeap *heap, Property *a, Property *b);
 Property *FindVisibleProperty(const char *name, ScriptObject *object);
 // FindVisibleProperty for the name of element `element`: a long list, or an
 // array of a few elements, finds it in its index's element table, without
@@ -376,6 +376,8 @@ void SetPrototype(ObjectHeap *heap, ScriptObject *object, ScriptObject *prototyp
 ScopeNode *AllocScopeNode(ObjectHeap *heap);
 void ReleaseScopeNode(ObjectHeap *heap, ScopeNode *node);
 
+// Starts the chain of a new Script: one node, holding the global object.
+void PushGlobalScope(ObjectHeap *heap);
 // Pushes a fresh empty scope object onto the scope chain; the chain holds
 // one count of it.  Returns the object.
 ScriptObject *PushScope(ObjectHeap *heap);

@@ -198,7 +198,10 @@ template <class Entry>
             // A hidden name is looked for elsewhere first (op_push_name_searched):
             // where it was found is never remembered, so PUSH_NAME's short
             // path never answers for it.
-            if (name[0] != '#') Remember(last.found, o, p);
+            if (name[0] != '#') {
+                Remember(last.found, o, p);
+                last.epoch = 0;  // PUSH_NAME's short path has not answered for it yet
+            }
             return p;
         }
         if (!passed_one) Remember(last.passed, o, nullptr);

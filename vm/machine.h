@@ -194,54 +194,65 @@ void op_push_name_searched(Run &run);
 // PUSH_NAME finds it; null when the read would make one.  Not for hidden
 // names.
 Property *binding_read_quietly(Machine *script, int index);
-// The usual case first: a name bound where it was found last time, in a
-// scope that only scopes whose name filters rule the name out come before,
-// to a value that is not a Reference.  When the innermost scope's filter
-// lets the name through, its list is searched here: mostly the block of a
-// call made since the name was last found (a short list).  Hidden names
-// are never remembered as found and have no filter bit here: they take
-// the search.
+// The usual case first: a name found where it was found last time.  Under
+// the same chain epoch (see ObjectHeap) the answer is the one remembered;
+// otherwise the name was bound where it was found last time, in a scope that
+// only scopes whose name filters rule the name out come before, to a value
+// that is not a Reference.  When the innermost scope's filter lets the name
+// through, its list is searched here: mostly the block of a call made since
+// the name was last found (a short list).  Hidden names are never remembered
+// as found and have no filter bit here: they take the search.
 inline void op_push_name(Run &run) {
     Machine *s = run.script;
     int index = run.code[run.pc];
     if (index < s->name_lookup_count) [[likely]] {
         NameLookup &last = s->name_lookups[index];
-        ScopeNode *first = ScopeWithObject(s->scope_chain);
-        for (ScopeNode *node = first; node; node = node->outer) {
-            Property *p;
-            if (Recalls(last.found, node->object)) {
-                p = last.found.property;
-            } else if (RecordOf(node->object)->name_filter & last.filter_bit) {
-                if (node != first) break;
-                p = FindOwnPropertyByInternedNameInFilter(s->name_pool[index], node->object);
-                if (!p) continue;  // the filter let through a name the scope does not bind
-                Remember(last.found, node->object, p);
-            } else {
-                continue;
+        Property *p = nullptr;
+        if (last.epoch == s->chain_epoch) [[likely]] {
+            p = last.found.property;
+        } else {
+            ScopeNode *first = ScopeWithObject(s->scope_chain);
+            for (ScopeNode *node = first; node; node = node->outer) {
+                if (Recalls(last.found, node->object)) {
+                    p = last.found.property;
+                    break;
+                }
+                if (RecordOf(node->object)->name_filter & last.filter_bit) {
+                    if (node != first) break;
+                    p = FindOwnPropertyByInternedNameInFilter(s->name_pool[index], node->object);
+                    if (!p) continue;  // the filter let through a name the scope does not bind
+                    Remember(last.found, node->object, p);
+                    break;
+                }
             }
+            if (p) last.epoch = s->chain_epoch;
+        }
+        if (p) {
             const Value &v = p->value;
             // A binding to another record (a function's own name, bound to
             // its holder; a parameter bound to its argument slot) stands for
             // that record.
             if (is(v, ValueType::Reference)) [[unlikely]] {
-                if (!v.payload.property) break;
+                if (v.payload.property) {
+                    run.pc++;
+                    push_value(s, v);
+                    return;
+                }
+            } else {
+                // A read of the value (PUSH_NAME, DEREF) takes both steps at
+                // once when the countdown lets the DEREF run now; a Text is
+                // copied by the DEREF itself.
+                if (run.code[run.pc + 1] == DEREF && !is(v, ValueType::String) && s->steps_until_check > 0) {
+                    s->steps_until_check--;
+                    run.op_pc = run.pc + 1;
+                    run.pc += 2;
+                    push_value(s, v);
+                    return;
+                }
                 run.pc++;
-                push_value(s, v);
+                push_value(s, reference_value(p));
                 return;
             }
-            // A read of the value (PUSH_NAME, DEREF) takes both steps at
-            // once when the countdown lets the DEREF run now; a Text is
-            // copied by the DEREF itself.
-            if (run.code[run.pc + 1] == DEREF && !is(v, ValueType::String) && s->steps_until_check > 0) {
-                s->steps_until_check--;
-                run.op_pc = run.pc + 1;
-                run.pc += 2;
-                push_value(s, v);
-                return;
-            }
-            run.pc++;
-            push_value(s, reference_value(p));
-            return;
         }
     }
     op_push_name_searched(run);

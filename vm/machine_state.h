@@ -82,6 +82,9 @@ struct KeptHolderName {
 // the scope it was last found in, and the innermost scope last searched in
 // vain.
 struct NameLookup {
+    // The chain epoch (see ObjectHeap) under which PUSH_NAME's short path
+    // last answered with `found`; 0 when it has not since `found` changed.
+    uint64_t epoch;
     RememberedLookup found;
     RememberedLookup passed;
     // The name's NameFilterBit, 0 until first needed; always 0 for a hidden

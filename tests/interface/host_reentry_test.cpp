@@ -97,14 +97,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BetweenSlices> &info) { return std::string(info.param.name); });
 
 // Names resolve on the global scope between slices, not in the function the
-// run was suspended in.
+// run was suspended in, though that function has just read the same name.
 TEST(Interface, EvalBetweenSlicesRunsOnTheGlobalScope) {
     Script *s = compile(
         "var x = 'global';"
-        "function inner() { var x = 'local'; var s = 0; for (var i = 0; i < 50; i++) s += i; return x; }"
+        "function inner() { var x = 'local'; var s = 0; for (var i = 0; i < 50; i++) s += i + x.length; return x; }"
         "var got = inner();");
     run_in_slices(s, 20, [&](int slice) {
-        if (slice == 2) tm_eval(s, "print(x); var added = 1;");
+        if (slice != 2) return;
+        tm_eval(s, "print(x);");
+        tm_eval(s, "var added = 1;");
     });
     EXPECT_EQ(printed, "global");
     EXPECT_EQ(global_number(s, "added"), 1);

@@ -163,7 +163,7 @@ TEST_F(ObjectModel, DigitNamesAreFreedWithTheirProperty) {
     EXPECT_FALSE(NameIsOwned(interned));
     Property *renamed = PrependProperty(script, renamed_kept, number_value(1), NameOwned, o);
     MarkNameInterned(renamed);
-    RenameProperty(renamed, StrDup("1025"));
+    RenameProperty(script, renamed, StrDup("1025"));
     EXPECT_TRUE(NameIsOwned(renamed));
     ReleaseObject(script, o);  // the sanitizers report a name freed that should not be, or not freed
 }
@@ -264,13 +264,13 @@ TEST_F(ObjectModel, LookupsOfLongListsAgreeWithWalkingThem) {
                 case 5: {  // renames and swaps, as reordering elements does
                     Property *p = walk_for(o, name, any);
                     Property *q = walk_for(o, pick(), any);
-                    if (p && q && next(2)) SwapPropertyNames(p, q);
-                    else if (p) RenameProperty(p, StrDup(pick()));
+                    if (p && q && next(2)) SwapPropertyNames(script, p, q);
+                    else if (p) RenameProperty(script, p, StrDup(pick()));
                     break;
                 }
                 default:
                     if (Property *p = walk_for(o, name, any)) {
-                        ASSERT_TRUE(UnlinkProperty(o, p));
+                        ASSERT_TRUE(UnlinkProperty(script, o, p));
                         ReleaseProperty(script, p);
                     }
                     break;
@@ -342,10 +342,10 @@ TEST_F(ObjectModel, LookupsOfLongListsAgreeWithWalkingThem) {
     agree("elements added");
     DeleteProperty(script, "length", array);
     agree("length deleted");
-    SwapPropertyNames(walk_for(array, "3", every), walk_for(array, "4", every));
+    SwapPropertyNames(script, walk_for(array, "3", every), walk_for(array, "4", every));
     agree("names swapped");
     Property *fifth = walk_for(array, "5", every);
-    RenameProperty(fifth, StrDup("length"));
+    RenameProperty(script, fifth, StrDup("length"));
     fifth->flags |= NameOwned;
     agree("renamed");
     ReleaseObject(script, array);
