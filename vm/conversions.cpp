@@ -132,8 +132,14 @@ char *NumberToText(double n) {
     if (n == 0) return StrDup("0");
     if (IsPositiveInfinity(n)) return StrDup("Infinity");
     if (IsNegativeInfinity(n)) return StrDup("-Infinity");
-    // "%.10g", independent of the C locale.
     char buffer[100];
+    // A whole Number of at most ten digits is its digits under "%.10g": the
+    // integer conversion gives them at a fraction of the cost.
+    if (n > -1e10 && n < 1e10 && n == static_cast<double>(static_cast<int64_t>(n))) {
+        *std::to_chars(buffer, buffer + sizeof buffer - 1, static_cast<int64_t>(n)).ptr = '\0';
+        return StrDup(buffer);
+    }
+    // "%.10g", independent of the C locale.
     auto result = std::to_chars(buffer, buffer + sizeof buffer - 1, n, std::chars_format::general, 10);
     *result.ptr = '\0';
     return StrDup(buffer);

@@ -37,6 +37,9 @@ TEST_F(Conversions, NumberToText) {
         {0.1, "0.1"},         {1.0 / 3, "0.3333333333"}, {1234567.891, "1234567.891"}, {100, "100"},
         {-0.0, "0"},          {std::nan(""), "NaN"},     {-INFINITY, "-Infinity"},     {INFINITY, "Infinity"},
         {1e21, "1e+21"},      {-2.5, "-2.5"},            {123456789012.0, "1.23456789e+11"},
+        // Whole Numbers of up to ten digits are their digits; from 1e10 on, the exponent form.
+        {9999999999.0, "9999999999"}, {-9999999999.0, "-9999999999"}, {1e10, "1e+10"}, {-1e10, "-1e+10"},
+        {29999999994.0, "2.999999999e+10"}, {4294967296.0, "4294967296"}, {-7, "-7"}, {9999999999.5, "1e+10"},
     };
     for (const Case &c : cases) EXPECT_EQ(text_of(number_value(c.n)), c.text) << c.n;
 }
