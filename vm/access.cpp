@@ -176,12 +176,15 @@ template <class Entry>
 }
 
 // The binding `name` stands for along the scope chain, or null.  Where the
-// name was last found is remembered, and the first scope found not to bind
-// it: a scope whose list has not changed since answers without a search.
-// (A block's scope that holds only the block's temporaries then costs a
-// loop's lookups nothing.)
+// name was last found is remembered, with the chain epoch it was found
+// under, and the first scope found not to bind it: under the same epoch the
+// answer stands, and a scope whose list has not changed since answers
+// without a search.  (A block's scope that holds only the block's
+// temporaries then costs a loop's lookups nothing.)
 [[gnu::always_inline]] inline Property *find_binding(Machine *s, int index, const char *name) {
     NameLookup &last = name_lookup(s, index);
+    // Under the epoch it was found in, the name is bound where it was.
+    if (last.epoch == s->chain_epoch) return last.found.property;
     uint64_t bit = last.filter_bit;
     if (!bit) {
         bit = NameFilterBit(name);
@@ -191,7 +194,10 @@ template <class Entry>
     // A block's scope not made yet holds nothing: lookups pass over it.
     for (ScopeNode *node = ScopeWithObject(s->scope_chain); node; node = node->outer) {
         ScriptObject *o = node->object;
-        if (Recalls(last.found, o)) return last.found.property;
+        if (Recalls(last.found, o)) {
+            last.epoch = s->chain_epoch;
+            return last.found.property;
+        }
         // A scope whose list never held a name with the name's bit passes at once.
         if (!(RecordOf(o)->name_filter & bit) || Recalls(last.passed, o)) continue;
         if (Property *p = FindOwnPropertyByInternedNameInFilter(name, o)) {
@@ -200,7 +206,7 @@ template <class Entry>
             // path never answers for it.
             if (name[0] != '#') {
                 Remember(last.found, o, p);
-                last.epoch = 0;  // PUSH_NAME's short path has not answered for it yet
+                last.epoch = s->chain_epoch;
             }
             return p;
         }
