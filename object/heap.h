@@ -157,8 +157,8 @@ struct ObjectHeap {
     ScopeNode *scope_chain;
     // Moves on whenever the chain gains or loses an object and whenever the
     // list of an object that has been on a chain changes: a name found along
-    // the chain under the same value is found again where it was
-    // (vm/machine.h, op_push_name).
+    // the chain under the same value is found again where it was (see
+    // NameLookup in vm/machine_state.h).
     uint64_t chain_epoch;
 
     RecordPool<ScriptObject> free_objects;

@@ -82,8 +82,8 @@ struct KeptHolderName {
 // the scope it was last found in, and the innermost scope last searched in
 // vain.
 struct NameLookup {
-    // The chain epoch (see ObjectHeap) under which PUSH_NAME's short path
-    // last answered with `found`; 0 when it has not since `found` changed.
+    // The chain epoch (see ObjectHeap) under which the name was last found as
+    // `found`, by PUSH_NAME's short path or by the search; 0 until it is.
     uint64_t epoch;
     RememberedLookup found;
     RememberedLookup passed;
