@@ -324,9 +324,11 @@ inline bool is_index_number(const Value &v) {
     return n >= 0 && n <= 4294967295.0 && n == static_cast<double>(static_cast<uint32_t>(n));
 }
 
-// An array's own "length", remembered by the array's address while the
-// array and its list stay the same: element stores in a loop find it at once.
+// An array's own "length": the entry its list's index keeps, when it has
+// one; otherwise remembered by the array's address while the array and its
+// list stay the same.  Element stores in a loop find it at once.
 inline Property *own_length_of(Machine *s, ScriptObject *array) {
+    if (const PropertyIndex *index = RecordOf(array)->index) return index->length;
     RememberedLookup &last = LookupSlotOf(s->length_lookups, array);
     if (Recalls(last, array)) return last.property;
     Property *p = FindOwnLength(array);
